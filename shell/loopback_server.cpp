@@ -1,0 +1,173 @@
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace quorix::shell {
+
+namespace {
+
+constexpr std::size_t kMaxHead = 64 * 1024;
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string statusLine(int status) {
+    switch (status) {
+        case 200: return "200 OK";
+        case 400: return "400 Bad Request";
+        case 405: return "405 Method Not Allowed";
+        case 431: return "431 Request Header Fields Too Large";
+        case 500: return "500 Internal Server Error";
+        default: return std::to_string(status) + " Service Unavailable";
+    }
+}
+
+std::string plain(int status, std::string_view text, bool keepAlive, std::string_view extra = {}) {
+    std::string out = "HTTP/1.1 " + statusLine(status) + "\r\nContent-Type: text/plain; charset=utf-8\r\n";
+    out += extra;
+    out += "Content-Length: " + std::to_string(text.size()) + "\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    out += text;
+    return out;
+}
+
+bool sendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+void serveConnection(int fd, const AssetTable& table, SchemeSettings settings) {
+    SystemRandom random;
+    std::string buffer;
+    char chunk[16384];
+    for (;;) {
+        std::size_t end;
+        while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (buffer.size() > kMaxHead) {
+                sendAll(fd, plain(431, "Request head too large.\n", false));
+                ::close(fd);
+                return;
+            }
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ::close(fd);
+                return;
+            }
+            buffer.append(chunk, std::size_t(n));
+        }
+        bool keepAlive = true;
+        const std::string reply = httpResponse(std::string_view(buffer).substr(0, end + 4), table, settings, random, keepAlive);
+        // Requests carry no body that we accept (GET and HEAD only); anything after
+        // the head belongs to the next request on this connection.
+        buffer.erase(0, end + 4);
+        if (!sendAll(fd, reply) || !keepAlive) break;
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string httpResponse(std::string_view head, const AssetTable& table, const SchemeSettings& settings,
+                         RandomSource& random, bool& keepAlive) {
+    const auto lineEnd = head.find("\r\n");
+    const std::string_view requestLine = head.substr(0, lineEnd);
+    const auto sp1 = requestLine.find(' ');
+    const auto sp2 = requestLine.rfind(' ');
+    if (sp1 == std::string_view::npos || sp2 == sp1) {
+        keepAlive = false;
+        return plain(400, "Malformed request line.\n", false);
+    }
+    const std::string_view method = requestLine.substr(0, sp1);
+    const std::string_view target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string_view version = requestLine.substr(sp2 + 1);
+    keepAlive = version == "HTTP/1.1";
+    std::string_view rest = lineEnd == std::string_view::npos ? std::string_view{} : head.substr(lineEnd + 2);
+    while (!rest.empty()) {
+        const auto e = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, e);
+        rest = e == std::string_view::npos ? std::string_view{} : rest.substr(e + 2);
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        if (lower(trim(line.substr(0, colon))) == "connection") {
+            const std::string value = lower(trim(line.substr(colon + 1)));
+            if (value == "close") keepAlive = false;
+            if (value == "keep-alive") keepAlive = true;
+        }
+    }
+    if (method != "GET" && method != "HEAD")
+        return plain(405, "Only GET and HEAD are served.\n", keepAlive, "Allow: GET, HEAD\r\n");
+    if (target.empty() || (target.front() != '/' && target.rfind(settings.origin, 0) != 0)) {
+        keepAlive = false;
+        return plain(400, "Unsupported request target.\n", false);
+    }
+    const std::string url = target.front() == '/' ? settings.origin + std::string(target) : std::string(target);
+    const Response r = answerRequest(url, table, settings, random);
+    std::string out = "HTTP/1.1 " + statusLine(r.status) + "\r\n";
+    for (const auto& [name, value] : r.headers) out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    if (method == "GET") out += r.body;
+    return out;
+}
+
+int serveLoopback(const AssetTable& table, const ServeOptions& options, std::string& error) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return 1;
+    }
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(options.port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+        error = "127.0.0.1:" + std::to_string(options.port) + ": " + std::strerror(errno);
+        ::close(fd);
+        return 1;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    SchemeSettings settings{"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), options.policy};
+    if (options.onListening) options.onListening(settings.origin);
+    while (!options.stop || !options.stop->load()) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 200);
+        if (ready <= 0) continue;
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        // One thread per connection: browsers keep a handful open, and every answer is
+        // computed from immutable data.
+        std::thread(serveConnection, client, std::cref(table), settings).detach();
+    }
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace quorix::shell

@@ -1,0 +1,46 @@
+// The one source of the site's security headers.
+//
+// The desktop policy (sent by the app scheme with every page) and the web-host rules
+// file "/_headers" (used when the same site is published as a static web site) are
+// both written from the tables in security.cpp, so the two cannot drift apart: a
+// change to a directive is made once, here, and both outputs follow.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorix::shell {
+
+// Tokens the page generator writes as the nonce attribute of inline elements; the app
+// scheme replaces each occurrence with a fresh nonce. They contain characters that the
+// generator escapes in any text it writes, so they cannot occur in page content.
+inline constexpr std::string_view kStyleNoncePlaceholder = "__QUORIX_STYLE_NONCE__";
+inline constexpr std::string_view kScriptNoncePlaceholder = "__QUORIX_SCRIPT_NONCE__";
+
+// A policy as directives in order, each with its ordered sources.
+using PolicyDirectives = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// The account service origin compiled into this build (a secure web origin).
+std::string_view accountServiceOrigin();
+
+// The desktop policy: every page of the app scheme (and of the loopback server) is
+// sent this policy plus its nonces and script hashes.
+PolicyDirectives desktopPolicy();
+
+// The policy of the public web site, attached by the web host to every path.
+PolicyDirectives webPolicy();
+
+// Joins directives as a header value: "name src src; name src".
+std::string serializePolicy(const PolicyDirectives& policy);
+
+// Parses a header value back into directives (split on ";" then on white space).
+// Empty directives are dropped; a repeated directive keeps its first occurrence,
+// as browsers do.
+PolicyDirectives parsePolicy(std::string_view text);
+
+// The full text of "/_headers".
+std::string webHostRules();
+
+}  // namespace quorix::shell

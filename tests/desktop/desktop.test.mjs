@@ -1,0 +1,71 @@
+// The desktop window under a virtual display and a private session bus: the first
+// instance opens its window on the home page served through the app scheme, later
+// launches hand their files over and leave, and the page receives each hand-over once.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { startProcess, sleep } from '../lib/process.mjs';
+
+const desktop = process.env.QUORIX_DESKTOP;
+assert.ok(desktop, 'QUORIX_DESKTOP names the executable');
+
+const root = mkdtempSync(path.join(tmpdir(), 'quorix-desktop-'));
+const first = path.join(root, 'premier');
+const other = path.join(root, 'autre');
+mkdirSync(first);
+mkdirSync(other);
+for (const f of ['a.pdf', 'relatif.pdf']) writeFileSync(path.join(first, f), 'x');
+writeFileSync(path.join(other, 'seulement-ici.pdf'), 'x');
+const env = {
+  ...process.env,
+  QUORIX_PROBE: '1',
+  XDG_DATA_HOME: path.join(root, 'data'),
+  XDG_CACHE_HOME: path.join(root, 'cache'),
+};
+
+const emitted = (lines) => lines.filter((l) => l.startsWith('probe: emit '));
+const received = (lines) => lines.filter((l) => l.includes('probe: dom-event '));
+
+test('one window, its page, and hand-overs from later launches', { timeout: 120000 }, async (t) => {
+  const app = startProcess(desktop, ['a.pdf', 'missing.pdf', '-x'], { cwd: first, env });
+  t.after(() => {
+    app.child.kill('SIGTERM');
+    rmSync(root, { recursive: true, force: true });
+  });
+
+  await app.waitForLine('probe: window main');
+  const state = JSON.parse((await app.waitForLine('probe: page ', 60000)).slice('probe: page '.length));
+  assert.deepEqual(state, { title: state.title, script: 'ok', module: 'ok', csp: 'on' });
+  assert.match(state.title, /^Quorix/);
+  await app.waitForLine('probe: loaded quorix://localhost/index.html');
+  // The start-up hook forwarded the one existing file, before any page listened.
+  assert.deepEqual(emitted(app.lines), ['probe: emit quorix://fichiers-ouverts ["a.pdf"]']);
+
+  // A later launch, from another directory, with a path relative to the first's.
+  const second = spawnSync(desktop, ['relatif.pdf', '--option'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
+  assert.equal(second.status, 0, second.stderr);
+  assert.doesNotMatch(second.stdout, /probe: window/);
+  await app.waitForLine('probe: dom-event ["relatif.pdf"]');
+
+  // A file that exists only where the later launch runs is tested where the first
+  // instance runs, and so dropped: no event at all.
+  const third = spawnSync(desktop, ['seulement-ici.pdf'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
+  assert.equal(third.status, 0, third.stderr);
+  await sleep(1500);
+  assert.equal(emitted(app.lines).length, 2);
+  assert.deepEqual(received(app.lines).map((l) => l.slice(l.indexOf('probe: dom-event '))), [
+    'probe: dom-event ["relatif.pdf"]',
+  ]);
+  assert.equal(app.child.exitCode, null, 'the first instance is still running');
+});
+
+test('a failed start says so in French and exits non-zero', () => {
+  const bare = { ...env };
+  for (const k of ['DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS']) delete bare[k];
+  const r = spawnSync(desktop, [], { env: bare, encoding: 'utf8', timeout: 20000 });
+  assert.notEqual(r.status, 0);
+  assert.match(r.stderr, /^le lancement de Quorix a échoué: .+/m);
+});
