@@ -31,9 +31,10 @@ const received = (lines) => lines.filter((l) => l.includes('probe: dom-event '))
 
 test('one window, its page, and hand-overs from later launches', { timeout: 120000 }, async (t) => {
   const app = startProcess(desktop, ['a.pdf', 'missing.pdf', '-x'], { cwd: first, env });
-  t.after(() => {
+  t.after(async () => {
     app.child.kill('SIGTERM');
-    rmSync(root, { recursive: true, force: true });
+    await app.exited;  // the web processes may still be writing their caches until then
+    rmSync(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   });
 
   await app.waitForLine('probe: window main');
