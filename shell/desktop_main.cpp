@@ -5,7 +5,9 @@
 //
 // Setting QUORIX_PROBE in the environment makes the window report, on standard output,
 // what the desktop tests check: page loads, the page script's state and every event
-// that reaches the page. It changes nothing else.
+// that reaches the page. QUORIX_PROBE_EVAL may add the body of an async function to run
+// in the page once it has loaded; its JSON result is reported as "probe: eval …".
+// Neither changes anything else.
 #include "app_scheme.h"
 #include "asset_table.h"
 #include "config.h"
@@ -33,6 +35,12 @@ void probe(const std::string& line) {
     if (!probing()) return;
     std::fprintf(stdout, "probe: %s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// Milliseconds since the process started, for the probe's timing lines.
+void probeTiming(const char* phase) {
+    static const gint64 start = g_get_monotonic_time();
+    if (probing()) probe(std::string("timing ") + phase + " " + std::to_string((g_get_monotonic_time() - start) / 1000));
 }
 
 int launchFailure(const std::string& why) {
@@ -130,6 +138,19 @@ void onProbeState(GObject* view, GAsyncResult* result, gpointer) {
     g_object_unref(value);
 }
 
+void onProbeEval(GObject* view, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (!value) {
+        probe(std::string("eval-error ") + (error ? error->message : "?"));
+        g_clear_error(&error);
+        return;
+    }
+    g_autofree char* json = jsc_value_to_json(value, 0);
+    probe(std::string("eval ") + (json ? json : "undefined"));
+    g_object_unref(value);
+}
+
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     if (event != WEBKIT_LOAD_FINISHED) return;
     probe(std::string("loaded ") + webkit_web_view_get_uri(view));
@@ -137,6 +158,9 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     g_timeout_add(300, [](gpointer v) -> gboolean {
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(v), kProbePageState, -1, nullptr, nullptr, nullptr,
                                             onProbeState, nullptr);
+        if (const char* body = std::getenv("QUORIX_PROBE_EVAL"))
+            webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(v), body, -1, nullptr, nullptr, nullptr,
+                                                           nullptr, onProbeEval, nullptr);
         return G_SOURCE_REMOVE;
     }, view);
 }
@@ -232,6 +256,7 @@ int serve(int argc, char** argv, const AssetTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    probeTiming("start");
     // 1. Static configuration and the asset table.
     const AssetTable& table = embeddedAssets();
     if (!table.find("/index.html")) return launchFailure("la table des ressources intégrée est absente ou illisible");
@@ -259,9 +284,18 @@ int main(int argc, char** argv) {
 
     // 3. The window, which starts loading the home page; then the start-up hook; then
     //    the event loop until the window closes.
+    probeTiming("guard");
+    // Without a GPU render node, WebKit's DMA-BUF renderer can only fall back to
+    // software after probing for one; asking for the plain path at once saves about a
+    // third of a second at start-up (virtual machines, remote and headless displays).
+    // A user's own setting of the variable is left alone.
+    if (!g_file_test("/dev/dri", G_FILE_TEST_IS_DIR)) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     if (!gtk_init_check(&argc, &argv)) return launchFailure("impossible d'ouvrir l'affichage (aucun serveur graphique)");
+    probeTiming("display");
     WebKitWebContext* context = makeContext();
+    probeTiming("context");
     makeWindow(context);
+    probeTiming("window");
     forwardLaunchFiles(args, emitToPage);
     gtk_main();
     g_object_unref(context);

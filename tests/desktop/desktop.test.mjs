@@ -26,11 +26,27 @@ const env = {
   XDG_CACHE_HOME: path.join(root, 'cache'),
 };
 
+// Run in the window once the home page has loaded: an engine module's WebAssembly,
+// fetch through the scheme, and persistent storage.
+const pageChecks = `
+  const { default: create } = await import('/tools/_engine-core');
+  const engine = await create();
+  const bytes = new TextEncoder().encode('abc');
+  const i = engine._malloc(3), o = engine._malloc(32);
+  engine.HEAPU8.set(bytes, i);
+  engine._quorix_sha256(i, 3, o);
+  const digest = Array.from(engine.HEAPU8.slice(o, o + 32), (b) => b.toString(16).padStart(2, '0')).join('');
+  const wasm = await fetch('/tools/_engine-core.wasm');
+  localStorage.setItem('quorix:test', 'gardé');
+  return { digest, wasmType: wasm.headers.get('content-type'), secure: window.isSecureContext,
+           stored: localStorage.getItem('quorix:test'), indexedDB: typeof indexedDB };
+`;
+
 const emitted = (lines) => lines.filter((l) => l.startsWith('probe: emit '));
 const received = (lines) => lines.filter((l) => l.includes('probe: dom-event '));
 
 test('one window, its page, and hand-overs from later launches', { timeout: 120000 }, async (t) => {
-  const app = startProcess(desktop, ['a.pdf', 'missing.pdf', '-x'], { cwd: first, env });
+  const app = startProcess(desktop, ['a.pdf', 'missing.pdf', '-x'], { cwd: first, env: { ...env, QUORIX_PROBE_EVAL: pageChecks } });
   t.after(async () => {
     app.child.kill('SIGTERM');
     await app.exited;  // the web processes may still be writing their caches until then
@@ -42,6 +58,11 @@ test('one window, its page, and hand-overs from later launches', { timeout: 1200
   assert.deepEqual(state, { title: state.title, script: 'ok', module: 'ok', csp: 'on' });
   assert.match(state.title, /^Quorix/);
   await app.waitForLine('probe: loaded quorix://localhost/index.html');
+  const checks = JSON.parse((await app.waitForLine('probe: eval')).replace(/^.*probe: eval /, ''));
+  assert.deepEqual(checks, {
+    digest: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad',
+    wasmType: 'application/wasm', secure: true, stored: 'gardé', indexedDB: 'object',
+  });
   // The start-up hook forwarded the one existing file, before any page listened.
   assert.deepEqual(emitted(app.lines), ['probe: emit quorix://fichiers-ouverts ["a.pdf"]']);
 
