@@ -290,6 +290,8 @@ int main(int argc, char** argv) {
     // third of a second at start-up (virtual machines, remote and headless displays).
     // A user's own setting of the variable is left alone.
     if (!g_file_test("/dev/dri", G_FILE_TEST_IS_DIR)) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    g_set_prgname(std::string(config::kApplicationId).c_str());  // the window's class, for desktop entries
+    g_set_application_name(std::string(config::kProductName).c_str());
     if (!gtk_init_check(&argc, &argv)) return launchFailure("impossible d'ouvrir l'affichage (aucun serveur graphique)");
     probeTiming("display");
     WebKitWebContext* context = makeContext();
