@@ -25,8 +25,8 @@ inline constexpr int kMinWidth = 380, kMinHeight = 520;
 
 inline constexpr std::string_view kLaunchFailure = "le lancement de Quorix a échoué";
 
-// The 32 × 32 window icon as straight RGBA pixels (4,096 bytes).
+// The window icon's size: 32 × 32 RGBA pixels (4,096 bytes), drawn from the site's
+// application icon at start-up.
 inline constexpr int kIconSize = 32;
-const std::uint8_t* iconRgba();
 
 }  // namespace quorix::shell::config

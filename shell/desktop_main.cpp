@@ -1,7 +1,10 @@
 // quorix-desktop: the native window hosting the site, and its loopback server.
 //
 //   quorix-desktop [FILE…]          open the window (or hand FILEs to the running one)
-//   quorix-desktop --serve [PORT]   answer HTTP on 127.0.0.1 with the app scheme's handler
+//   quorix-desktop --serve [PORT] [--assets IMAGE]
+//                                   answer HTTP on 127.0.0.1 with the app scheme's handler,
+//                                   from the linked-in table or from a packed image file
+//                                   (previews and tests of other builds of the site)
 //
 // Setting QUORIX_PROBE in the environment makes the window report, on standard output,
 // what the desktop tests check: page loads, the page script's state and every event
@@ -20,6 +23,9 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -110,13 +116,14 @@ void emitToPage(std::string_view name, const std::string& payload) {
 
 // ---- probe mode: what the desktop tests observe --------------------------------
 
+// The body of an async function: the page bootstrap builds the search palette, so its
+// dialog shows that the page's modules ran (waited for, up to ten seconds).
 constexpr const char* kProbePageState = R"js(
-  (() => {
-    let csp = 'off';
-    try { new Function('return 1')(); } catch (e) { csp = 'on'; }
-    const d = document.documentElement.dataset;
-    return JSON.stringify({ title: document.title, script: d.scriptInline || '', module: d.scriptModule || '', csp });
-  })()
+  for (let i = 0; i < 200 && !document.querySelector('dialog.palette'); ++i) await new Promise((r) => setTimeout(r, 50));
+  let csp = 'off';
+  try { new Function('return 1')(); } catch (e) { csp = 'on'; }
+  const palette = document.querySelector('dialog.palette') !== null;
+  return JSON.stringify({ title: document.title, lang: document.documentElement.lang, palette, csp });
 )js";
 
 constexpr const char* kProbeListener = R"js(
@@ -127,7 +134,7 @@ constexpr const char* kProbeListener = R"js(
 
 void onProbeState(GObject* view, GAsyncResult* result, gpointer) {
     GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (!value) {
         probe(std::string("page-error ") + (error ? error->message : "?"));
         g_clear_error(&error);
@@ -156,8 +163,8 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     probe(std::string("loaded ") + webkit_web_view_get_uri(view));
     // Module scripts run after parsing; give them their turn before reading state.
     g_timeout_add(300, [](gpointer v) -> gboolean {
-        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(v), kProbePageState, -1, nullptr, nullptr, nullptr,
-                                            onProbeState, nullptr);
+        webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(v), kProbePageState, -1, nullptr, nullptr, nullptr,
+                                                       nullptr, onProbeState, nullptr);
         if (const char* body = std::getenv("QUORIX_PROBE_EVAL"))
             webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(v), body, -1, nullptr, nullptr, nullptr,
                                                            nullptr, onProbeEval, nullptr);
@@ -166,6 +173,21 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }
 
 // ---- the window ----------------------------------------------------------------
+
+// The window icon: the application icon of the site, brought to 32 × 32 RGBA pixels,
+// so the window and the pages show one and the same mark.
+GdkPixbuf* windowIcon() {
+    const auto png = assetLookup(*shell().table, "/icons/quorix-192.png");
+    if (!png) return nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbuf* icon = nullptr;
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr))
+        if (GdkPixbuf* full = gdk_pixbuf_loader_get_pixbuf(loader))
+            icon = gdk_pixbuf_scale_simple(full, config::kIconSize, config::kIconSize, GDK_INTERP_HYPER);
+    g_object_unref(loader);
+    return icon;
+}
 
 WebKitWebContext* makeContext() {
     // Persistent, per-user storage: web storage, IndexedDB and service-worker caches
@@ -198,10 +220,10 @@ GtkWidget* makeWindow(WebKitWebContext* context) {
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-    GdkPixbuf* icon = gdk_pixbuf_new_from_data(config::iconRgba(), GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
-                                               config::kIconSize, config::kIconSize * 4, nullptr, nullptr);
-    gtk_window_set_icon(GTK_WINDOW(window), icon);
-    g_object_unref(icon);
+    if (GdkPixbuf* icon = windowIcon()) {
+        gtk_window_set_icon(GTK_WINDOW(window), icon);
+        g_object_unref(icon);
+    }
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     if (probing()) {
@@ -231,8 +253,24 @@ GtkWidget* makeWindow(WebKitWebContext* context) {
     return window;
 }
 
-int serve(int argc, char** argv, const AssetTable& table) {
+int serve(int argc, char** argv, const AssetTable& embedded) {
     long port = 8123;
+    const AssetTable* table = &embedded;
+    static std::string image;  // the loaded image outlives the server
+    static std::optional<AssetTable> loaded;
+    if (argc > 3 && std::string_view(argv[argc - 2]) == "--assets") {
+        std::ifstream in(argv[argc - 1], std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        image = bytes.str();
+        loaded = AssetTable::fromImage(image);
+        if (!in || !loaded || !loaded->find("/index.html")) {
+            std::cerr << "quorix-desktop --serve: « " << argv[argc - 1] << " » n'est pas une table de ressources lisible.\n";
+            return 2;
+        }
+        table = &*loaded;
+        argc -= 2;
+    }
     if (argc > 2) {
         char* end = nullptr;
         port = std::strtol(argv[2], &end, 10);
@@ -248,7 +286,7 @@ int serve(int argc, char** argv, const AssetTable& table) {
         std::cout << "Quorix sert le site sur " << origin << "/ (Ctrl+C pour arrêter)" << std::endl;
     };
     std::string error;
-    const int status = serveLoopback(table, options, error);
+    const int status = serveLoopback(*table, options, error);
     if (status != 0) std::cerr << "quorix-desktop --serve: " << error << std::endl;
     return status;
 }

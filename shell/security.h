@@ -14,10 +14,11 @@
 namespace quorix::shell {
 
 // Tokens the page generator writes as the nonce attribute of inline elements; the app
-// scheme replaces each occurrence with a fresh nonce. They contain characters that the
-// generator escapes in any text it writes, so they cannot occur in page content.
-inline constexpr std::string_view kStyleNoncePlaceholder = "__QUORIX_STYLE_NONCE__";
-inline constexpr std::string_view kScriptNoncePlaceholder = "__QUORIX_SCRIPT_NONCE__";
+// scheme replaces each occurrence with a fresh nonce. They hold "<" and ">", which the
+// generator escapes in every text and attribute it writes (and as \u003c inside inline
+// JSON), so they cannot occur in page content.
+inline constexpr std::string_view kStyleNoncePlaceholder = "<quorix-style-nonce>";
+inline constexpr std::string_view kScriptNoncePlaceholder = "<quorix-script-nonce>";
 
 // A policy as directives in order, each with its ordered sources.
 using PolicyDirectives = std::vector<std::pair<std::string, std::vector<std::string>>>;

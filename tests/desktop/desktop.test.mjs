@@ -55,7 +55,7 @@ test('one window, its page, and hand-overs from later launches', { timeout: 1200
 
   await app.waitForLine('probe: window main');
   const state = JSON.parse((await app.waitForLine('probe: page ', 60000)).slice('probe: page '.length));
-  assert.deepEqual(state, { title: state.title, script: 'ok', module: 'ok', csp: 'on' });
+  assert.deepEqual(state, { title: state.title, lang: 'fr-FR', palette: true, csp: 'on' });
   assert.match(state.title, /^Quorix/);
   await app.waitForLine('probe: loaded quorix://localhost/index.html');
   const checks = JSON.parse((await app.waitForLine('probe: eval')).replace(/^.*probe: eval /, ''));

@@ -21,15 +21,15 @@ test('home page: scripts run, nonce matches, no policy violation', async () => {
   const headers = response.headers();
   assert.equal(headers['content-type'], 'text/html');
   assert.equal(headers['access-control-allow-origin'], server.origin);
-  await page.waitForFunction(() => document.documentElement.dataset.scriptModule === 'ok');
-  assert.equal(await page.textContent('#etat'), 'Prêt, hors ligne');
-  assert.equal(await page.evaluate(() => document.documentElement.dataset.scriptInline), 'ok');
+  // The bootstrap ran: it built the search palette.
+  await page.waitForSelector('dialog.palette', { state: 'attached' });
+  assert.equal(await page.getAttribute('html', 'lang'), 'fr-FR');
 
   const nonce = await page.evaluate(() => document.querySelector('style').nonce);
   assert.match(nonce, /^\d+$/);
   assert.ok(headers['content-security-policy'].includes(`'nonce-${nonce}'`));
   // The style element applied: the page is laid out by it.
-  assert.equal(await page.evaluate(() => getComputedStyle(document.body).display), 'grid');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).display), 'flex');
   assert.deepEqual(problems, []);
 
   // The policy is enforced: an inline script that no hash admits does not run.
@@ -75,7 +75,7 @@ test('responses over HTTP: types, fresh nonces, methods', async () => {
 
   const missing = await get('/image.png');
   assert.equal(missing.headers.get('content-type'), 'text/html');
-  assert.match(await missing.text(), /<title>Quorix/);
+  assert.match(await missing.text(), /<title>Quorix — /);
 
   const head = await get('/', { method: 'HEAD' });
   assert.equal(head.status, 200);

@@ -3,9 +3,9 @@
 import { chromium } from 'playwright-core';
 import { startProcess } from './process.mjs';
 
-export async function startServer() {
+export async function startServer(extra = []) {
   const desktop = process.env.QUORIX_DESKTOP ?? 'build/native/shell/quorix-desktop';
-  const server = startProcess(desktop, ['--serve', '0']);
+  const server = startProcess(desktop, ['--serve', '0', ...extra]);
   const line = await server.waitForLine(/http:\/\/127\.0\.0\.1:\d+/);
   const origin = line.match(/http:\/\/127\.0\.0\.1:\d+/)[0];
   return { origin, stop: () => server.child.kill('SIGTERM') };

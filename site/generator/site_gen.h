@@ -1,0 +1,39 @@
+// The page generator: every page of the six locales and the site's companions
+// (manifest, sitemap, robots, web-host rules, search indexes, module strings).
+#pragma once
+
+#include "catalogue.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quorix::site {
+
+struct GenOptions {
+    std::string origin = "https://quorix.app";                 // public site origin
+    std::string downloadHost = "https://telecharger.quorix.app";  // desktop packages
+    std::string version = "35";                                // the "?v=" of page scripts
+    std::string accountOrigin;                                 // written into data-account-origin
+    std::set<std::string> views;  // tool identifiers whose view module exists
+    bool allTools = false;        // include every tool whatever its view (previews, tests)
+    std::string css;              // the one style sheet, inlined in every page
+    std::string swCacheName = "quorix-v17";
+};
+
+struct OutFile {
+    std::string path;  // relative to the site root: "index.html", "en/c/pdf/index.html"
+    std::string bytes;
+};
+
+// The tools that make it into the site: those whose view exists (or all).
+std::vector<const Tool*> includedTools(const Catalogue& c, const GenOptions& o);
+
+// Every generated file. Throws CatalogueError when a page would carry the style-nonce
+// token anywhere but in its style element.
+std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o);
+
+// Escaping for HTML text and attribute values (&, <, >, ", ').
+std::string esc(std::string_view text);
+
+}  // namespace quorix::site

@@ -1,0 +1,78 @@
+// Calculator forms from a table of fields: one declaration per tool, recomputed on
+// every input. Incomplete input shows the tool's fill-in sentence and clears the
+// results instead of failing; an engine error shows in the tool's error paragraph.
+import { el, field, err } from './_ui?v=21';
+
+// Reads a decimal typed with a comma or a point, spaces allowed as thousands
+// separators ("1 234,5"). Empty or unreadable text gives null.
+export function lireNombre(texte) {
+  const propre = String(texte ?? '').replace(/[\s\u00a0\u202f]/g, '').replace(',', '.');
+  if (propre === '' || !/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(propre)) return null;
+  const n = Number(propre);
+  return Number.isFinite(n) ? n : null;
+}
+
+function controle(def) {
+  switch (def.type ?? 'number') {
+    case 'select':
+      return el('select', {}, def.options.map(([v, l]) => el('option', { value: v, text: l, selected: String(v) === String(def.value) })));
+    case 'checkbox':
+      return el('input', { type: 'checkbox', checked: !!def.value });
+    case 'text':
+      return el('input', { type: 'text', value: def.value ?? '', placeholder: def.placeholder ?? null });
+    case 'date':
+      return el('input', { type: 'date', value: def.value ?? '' });
+    case 'textarea':
+      return el('textarea', { rows: def.rows ?? 4, placeholder: def.placeholder ?? null, text: def.value ?? '' });
+    default:
+      return el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: def.value ?? '', placeholder: def.placeholder ?? null });
+  }
+}
+
+function valeur(def, input) {
+  switch (def.type ?? 'number') {
+    case 'checkbox': return input.checked;
+    case 'number': return lireNombre(input.value);
+    default: return input.value;
+  }
+}
+
+// Builds the form into `parent` and returns { update, valeurs, inputs }.
+// - champs: [{ key, label, type?, value?, options?, hint?, placeholder?, optional? }]
+// - calculer(valeurs) → the result, or null when the input is incomplete; may throw
+//   an error whose message is shown.
+// - rendre(resultat, zone): fills the results zone.
+// - incomplet: the fill-in sentence shown while a required field is empty.
+export function calculatrice(parent, { champs, calculer, rendre, incomplet }) {
+  const inputs = {};
+  const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } });
+  for (const def of champs) {
+    const input = controle(def);
+    inputs[def.key] = input;
+    form.append(field(def.label, input, def.hint));
+  }
+  const zone = el('div', { class: 'calc-result', 'aria-live': 'polite' });
+  parent.append(form, zone);
+
+  const valeurs = () => Object.fromEntries(champs.map((d) => [d.key, valeur(d, inputs[d.key])]));
+  const update = () => {
+    const v = valeurs();
+    const manque = champs.some((d) => (d.type ?? 'number') === 'number' && !d.optional && v[d.key] === null);
+    zone.replaceChildren();
+    if (manque) {
+      zone.append(el('p', { class: 'fill-in', text: incomplet }));
+      return;
+    }
+    try {
+      const resultat = calculer(v);
+      if (resultat === null || resultat === undefined) zone.append(el('p', { class: 'fill-in', text: incomplet }));
+      else rendre(resultat, zone);
+    } catch (e) {
+      zone.replaceChildren(err(e?.message || String(e)));
+    }
+  };
+  form.addEventListener('input', update);
+  form.addEventListener('change', update);
+  update();
+  return { update, valeurs, inputs, zone };
+}

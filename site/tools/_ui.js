@@ -1,0 +1,212 @@
+// The tools' user-interface kit: element building, labelled fields, file picking with
+// drag and drop and re-offer, downloads, clipboard, sizes, images, translations and a
+// safety net that shows any uncaught failure in the tool's own container.
+
+// Shared labels and kit messages by locale, written in by the page generator.
+const KIT = /*@kit@*/null;
+
+const conteneur = () => document.getElementById('tool');
+
+export const LOCALE = conteneur()?.dataset.locale || 'fr';
+
+const LABELS = KIT?.labels ?? { fr: {} };
+const MESSAGES = KIT?.messages ?? { fr: {} };
+
+// Shared label of the page's locale, else the French one, else the key.
+export function t(key) {
+  return LABELS[LOCALE]?.[key] ?? LABELS.fr?.[key] ?? key;
+}
+
+function m(key, values) {
+  const text = MESSAGES[LOCALE]?.[key] ?? MESSAGES.fr?.[key] ?? key;
+  return values ? text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : '')) : text;
+}
+
+// A module's lookup function: the strings table's text for this module, else its
+// built-in French, else the key. Entries are also readable as T.key.
+export function tr(module, francais = {}) {
+  const table = globalThis.QUORIX_I18N_MODULE?.[module] ?? {};
+  const entree = table && typeof table[LOCALE] === 'object' && table[LOCALE] !== null ? table[LOCALE] : table;
+  const fusion = { ...francais, ...entree };
+  const T = (key) => fusion[key] ?? francais[key] ?? key;
+  for (const [k, v] of Object.entries(fusion)) {
+    try {
+      Object.defineProperty(T, k, { value: v, enumerable: true, configurable: true });
+    } catch {
+      // A built-in property of functions that cannot be redefined (name, length…):
+      // still readable through T(key).
+    }
+  }
+  return T;
+}
+
+export function el(tag, attrs = {}, children) {
+  const node = document.createElement(tag);
+  for (const [k, v] of Object.entries(attrs ?? {})) {
+    if (v === null || v === undefined || v === false) continue;
+    if (k === 'html') node.innerHTML = v;
+    else if (k === 'text') node.textContent = v;
+    else if (k === 'on') for (const [ev, fn] of Object.entries(v)) node.addEventListener(ev, fn);
+    else if (k === 'style') Object.assign(node.style, v);
+    else node.setAttribute(k, v === true ? '' : String(v));
+  }
+  const list = children === undefined || children === null ? [] : Array.isArray(children) ? children : [children];
+  for (const c of list) if (c !== null && c !== undefined) node.append(c);
+  return node;
+}
+
+let filet = false;
+let dernierFilet = null;
+
+function montrerEchec(raison) {
+  const c = conteneur();
+  if (!c) return;
+  dernierFilet?.remove();
+  const message = (raison && (raison.message || (typeof raison === 'string' ? raison : ''))) || m('processingError');
+  dernierFilet = err(message);
+  c.append(dernierFilet);
+}
+
+export function root() {
+  const c = conteneur();
+  if (!filet) {
+    filet = true;
+    addEventListener('unhandledrejection', (e) => montrerEchec(e.reason));
+    addEventListener('error', (e) => montrerEchec(e.error ?? e.message));
+  }
+  if (c) c.replaceChildren();
+  return c;
+}
+
+let compteurId = 0;
+export function field(label, input, hint) {
+  const id = `f${++compteurId}`;
+  input.id = id;
+  return el('div', { class: 'field' }, [
+    el('label', { for: id, text: label }),
+    input,
+    hint ? el('p', { class: 'hint', text: hint }) : null,
+  ]);
+}
+
+export const row = (children, tight) => el('div', { class: tight ? 'row tight' : 'row' }, children);
+export const button = (label, onClick, ghost) =>
+  el('button', { type: 'button', class: ghost ? 'ghost' : null, text: label, on: onClick ? { click: onClick } : null });
+export const out = (text) => el('div', { class: 'out', text });
+export const err = (message) => el('p', { class: 'err', role: 'alert', text: message });
+
+export function stats(pairs) {
+  return el('div', { class: 'stat' }, pairs.map(([v, l]) => el('div', {}, [el('span', { class: 'v', text: String(v) }), el('span', { class: 'l', text: l })])));
+}
+
+// ---- files ------------------------------------------------------------------------
+
+export function accepte(file, accept) {
+  if (!accept || accept.trim() === '' || accept.trim() === '*/*') return true;
+  const name = (file.name || '').toLowerCase();
+  const type = (file.type || '').toLowerCase();
+  return accept.split(',').map((s) => s.trim().toLowerCase()).filter(Boolean).some((tok) => {
+    if (tok.startsWith('.')) return name.endsWith(tok);
+    if (tok.endsWith('/*')) return type.startsWith(tok.slice(0, -1));
+    return type === tok;
+  });
+}
+
+function historique() {
+  const fam = document.body?.dataset.fam || 'global';
+  globalThis.QUORIX_WORKBENCH_FILES ??= {};
+  return (globalThis.QUORIX_WORKBENCH_FILES[fam] ??= []);
+}
+
+export function filePicker(accept, onFiles, multiple, capture) {
+  const input = el('input', { type: 'file', accept: accept || null, multiple: !!multiple, capture: capture || null, hidden: true });
+  const status = el('span', { class: 'file-status', role: 'status', 'aria-live': 'polite', text: t('noFile') });
+  const choose = button(t('chooseFile'), () => input.click(), true);
+  const zone = el('div', { class: 'drop' }, [input, choose, status]);
+
+  const recevoir = (files, memoriser = true) => {
+    const list = [...files];
+    status.textContent = list.length === 0 ? t('noFile') : list.length === 1 ? list[0].name : `${list.length} ${t('filesSelected')}`;
+    if (memoriser && list.length) {
+      const h = historique();
+      h.unshift(list);
+      h.length = Math.min(h.length, 8);
+    }
+    onFiles(list);
+  };
+  input.addEventListener('change', () => recevoir(input.files));
+  zone.addEventListener('dragover', (e) => { e.preventDefault(); zone.classList.add('over'); });
+  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
+  zone.addEventListener('drop', (e) => {
+    e.preventDefault();
+    zone.classList.remove('over');
+    recevoir(e.dataTransfer?.files ?? []);
+  });
+
+  // "Load once": a picker built after a mode change gets the family's last acceptable
+  // selection again, without a new choice.
+  for (const selection of historique()) {
+    const ok = selection.filter((f) => accepte(f, accept));
+    if (ok.length) {
+      queueMicrotask(() => recevoir(multiple ? ok : ok.slice(0, 1), false));
+      break;
+    }
+  }
+  return zone;
+}
+
+export function download(blob, filename) {
+  const url = URL.createObjectURL(blob);
+  const a = el('a', { href: url, download: filename, hidden: true });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 2000);
+}
+
+export async function copy(text, btn) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    const area = el('textarea', { class: 'sr-only', 'aria-hidden': 'true' });
+    area.value = text;
+    document.body.append(area);
+    area.select();
+    document.execCommand('copy');
+    area.remove();
+  }
+  if (btn) {
+    const before = btn.textContent;
+    btn.textContent = m('copied');
+    setTimeout(() => { btn.textContent = before; }, 1400);
+  }
+}
+
+export function humanSize(bytes) {
+  if (bytes < 1024) return `${Math.round(bytes)} ${m('byte')}`;
+  if (bytes < 1048576) return `${(bytes / 1024).toFixed(1)} ${m('kilobyte')}`;
+  return `${(bytes / 1048576).toFixed(2)} ${m('megabyte')}`;
+}
+
+export function loadImage(file) {
+  return new Promise((resolve, reject) => {
+    const url = URL.createObjectURL(file);
+    const img = new Image();
+    img.onload = () => { URL.revokeObjectURL(url); resolve(img); };
+    img.onerror = () => { URL.revokeObjectURL(url); reject(new Error(m('imageUnreadable'))); };
+    img.src = url;
+  });
+}
+
+const versBlob = (canvas, type, quality) => new Promise((resolve) => canvas.toBlob(resolve, type, quality));
+
+export async function canvasToBlob(canvas, type, quality) {
+  let blob = await versBlob(canvas, type, quality);
+  if (!blob || blob.size === 0) blob = await versBlob(canvas, 'image/png');
+  if (!blob || blob.size === 0) {
+    throw new Error(m('imageTooLarge', {
+      width: canvas.width, height: canvas.height, mpx: ((canvas.width * canvas.height) / 1e6).toFixed(1),
+    }));
+  }
+  return blob;
+}

@@ -1,0 +1,180 @@
+#include "catalogue.h"
+#include "security.h"
+#include "site_gen.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+namespace quorix::site {
+namespace {
+
+// The real catalogue, read once.
+const Catalogue& catalogue() {
+    static const Catalogue c = loadCatalogue(QUORIX_SITE_DIR);
+    return c;
+}
+
+using Files = std::map<std::string, std::string>;
+
+Files generate(GenOptions o) {
+    o.css = "body{}";
+    Files out;
+    for (auto& f : generateSite(catalogue(), o)) out[f.path] = std::move(f.bytes);
+    return out;
+}
+
+const Files& everything() {
+    static const Files files = [] {
+        GenOptions o;
+        o.allTools = true;
+        return generate(o);
+    }();
+    return files;
+}
+
+std::size_t count(const std::string& text, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(needle, at)) != std::string::npos; at += needle.size()) ++n;
+    return n;
+}
+
+std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
+    std::vector<std::string> out;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) out.push_back((*it)[1]);
+    return out;
+}
+
+TEST(Generator, RouteTable) {
+    const Files& f = everything();
+    std::size_t pages = 0;
+    for (const auto& [path, _] : f) pages += path.size() > 5 && path.ends_with(".html");
+    EXPECT_EQ(pages, 1045u);
+    for (const char* path : {"index.html", "en/index.html", "ar/index.html", "calcul-tva/index.html", "en/vat-calculator/index.html",
+                             "ar/hisab-daribat-alqima-almudafa/index.html", "c/finance/index.html", "en/c/pdf/index.html",
+                             "de/tous-les-outils/index.html", "pt/abonnement/index.html", "es/compte/index.html", "ar/telecharger/index.html",
+                             "en/soutenir/index.html", "de/confidentialite/index.html", "ar/mentions-legales/index.html", "404.html",
+                             "manifest.webmanifest", "sitemap.xml", "robots.txt", "_headers", "recherche/ar.js", "i18n-modules/de.js"})
+        EXPECT_TRUE(f.count(path)) << path;
+    EXPECT_FALSE(f.count("en/404.html"));
+    EXPECT_EQ(f.at("_headers"), shell::webHostRules());
+}
+
+TEST(Generator, ArabicToolPageAndAlternates) {
+    const std::string& p = everything().at("ar/hisab-daribat-alqima-almudafa/index.html");
+    EXPECT_NE(p.find("<html lang=\"ar\" dir=\"rtl\" data-locale=\"ar\""), std::string::npos);
+    const auto langs = matches(p, "hreflang=\"([^\"]+)\" href=\"https://quorix.app[^\"]*\">");
+    EXPECT_EQ(langs, (std::vector<std::string>{"fr-FR", "en", "es-ES", "ar", "pt-PT", "de-DE", "x-default"}));
+    EXPECT_NE(p.find("<link rel=\"alternate\" hreflang=\"x-default\" href=\"https://quorix.app/calcul-tva\">"), std::string::npos);
+    EXPECT_NE(p.find("<link rel=\"canonical\" href=\"https://quorix.app/ar/hisab-daribat-alqima-almudafa\">"), std::string::npos);
+    EXPECT_NE(p.find("<div id=\"tool\" data-impl=\"vat-calc\" data-locale=\"ar\">"), std::string::npos);
+}
+
+TEST(Generator, EnglishFamilyPageBreadcrumb) {
+    const std::string& p = everything().at("en/c/pdf/index.html");
+    const auto crumb = p.substr(p.find("<nav class=\"crumb\""), 300);
+    EXPECT_NE(crumb.find("><a href=\"/en/\">"), std::string::npos) << crumb;
+    EXPECT_NE(p.find("<body data-fam=\"pdf\">"), std::string::npos);
+}
+
+TEST(Generator, ToolPageScriptOrder) {
+    for (const auto& [path, p] : everything()) {
+        const auto tool = p.find("<div id=\"tool\"");
+        if (tool == std::string::npos) continue;
+        const std::regex re("<div id=\"tool\" data-impl=\"([^\"]+)\" data-locale=\"([a-z]+)\"");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(p, m, re)) << path;
+        const auto strings = p.find("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "?v=35\"></script>");
+        const auto module = p.find("<script type=\"module\" src=\"/tools/" + m[1].str() + "?v=35\"></script>");
+        ASSERT_NE(strings, std::string::npos) << path;
+        ASSERT_NE(module, std::string::npos) << path;
+        EXPECT_LT(tool, strings) << path;
+        EXPECT_LT(strings, module) << path;
+        EXPECT_LT(p.find("<script type=\"module\" src=\"/tools/_amorce?v=35\">"), p.find("</head>")) << path;
+    }
+}
+
+TEST(Generator, FooterListsSixToolsPerFamily) {
+    const std::string& p = everything().at("index.html");
+    const auto footer = p.substr(p.find("<footer"));
+    for (const auto& fam : catalogue().families) {
+        const auto at = footer.find("<div class=\"foot-col\" data-fam=\"" + fam.id + "\">");
+        ASSERT_NE(at, std::string::npos) << fam.id;
+        const auto col = footer.substr(at, footer.find("</div>", at) - at);
+        EXPECT_EQ(count(col, "<li>"), 6u) << fam.id;
+    }
+}
+
+TEST(Generator, Sitemap) {
+    const std::string& s = everything().at("sitemap.xml");
+    const auto locs = matches(s, "<loc>([^<]+)</loc>");
+    ASSERT_EQ(locs.size(), 1032u);
+    EXPECT_EQ(std::vector<std::string>(locs.begin(), locs.begin() + 6),
+              (std::vector<std::string>{"https://quorix.app/", "https://quorix.app/en/", "https://quorix.app/es/", "https://quorix.app/ar/",
+                                        "https://quorix.app/pt/", "https://quorix.app/de/"}));
+    for (const auto& loc : locs) {
+        EXPECT_EQ(loc.find("404"), std::string::npos) << loc;
+        EXPECT_FALSE(loc.ends_with("/compte")) << loc;
+        EXPECT_FALSE(loc.ends_with("/telecharger")) << loc;
+    }
+    EXPECT_EQ(count(s, "<xhtml:link "), 6u * 1032u);
+}
+
+TEST(Generator, NonceTokenOnlyInTheStyleElement) {
+    // Content that spells the token is escaped like any other text.
+    Catalogue c = catalogue();
+    c.tools.front().text["fr"].chapo = std::string("Essai ") + std::string(shell::kStyleNoncePlaceholder);
+    GenOptions o;
+    o.css = "body{}";
+    o.views = {c.tools.front().impl};
+    for (const auto& f : generateSite(c, o))
+        if (f.path.ends_with(".html")) {
+            EXPECT_EQ(count(f.bytes, std::string(shell::kStyleNoncePlaceholder)), 1u) << f.path;
+            EXPECT_NE(f.bytes.find("<style nonce=\"" + std::string(shell::kStyleNoncePlaceholder) + "\">"), std::string::npos);
+        }
+}
+
+TEST(Generator, OnlyToolsWithAViewAppear) {
+    GenOptions o;
+    o.views = {"vat-calc"};
+    const Files f = generate(o);
+    EXPECT_TRUE(f.count("calcul-tva/index.html"));
+    EXPECT_FALSE(f.count("calcul-pourcentage/index.html"));
+    EXPECT_TRUE(f.count("c/finance/index.html"));
+    EXPECT_FALSE(f.count("c/pdf/index.html"));
+    const std::string& home = f.at("index.html");
+    EXPECT_NE(home.find("<p class=\"count\">1 outil</p>"), std::string::npos);
+    EXPECT_EQ(count(home, "class=\"fam-card\""), 1u);
+    EXPECT_EQ(matches(f.at("sitemap.xml"), "<loc>([^<]+)</loc>").size(), 6u + 6u + 6u + 6u + 6u + 6u + 6u + 6u);
+    EXPECT_EQ(count(f.at("recherche/fr.js"), "\"slug\":"), 1u);
+    // Nothing at all: still a whole site, with no tool.
+    const Files none = generate(GenOptions{});
+    EXPECT_NE(none.at("index.html").find("<p class=\"count\">0 outils</p>"), std::string::npos);
+}
+
+TEST(Generator, SearchIndexFollowsItsOwnOrder) {
+    const std::string& fr = everything().at("recherche/fr.js");
+    EXPECT_EQ(fr.rfind("/* Index de recherche — engendré, ne pas modifier à la main. */\nexport const OUTILS = ", 0), 0u);
+    const auto slugs = matches(fr, "\"slug\":\"([^\"]+)\"");
+    EXPECT_EQ(slugs, catalogue().searchOrder);
+    EXPECT_NE(everything().at("recherche/en.js").find("\"href\":\"/en/vat-calculator\""), std::string::npos);
+}
+
+TEST(Generator, CatalogueIsWhole) {
+    const Catalogue& c = catalogue();
+    EXPECT_EQ(c.tools.size(), 151u);
+    std::map<std::string, int> perFamily;
+    for (const auto& t : c.tools) ++perFamily[t.family];
+    const std::map<std::string, int> expected = {{"quotidien", 15}, {"bureautique", 15}, {"pdf", 13}, {"finance", 13}, {"marketing", 12},
+                                                 {"courriers", 10}, {"couture", 10}, {"dev", 10}, {"batiment", 9}, {"impression-3d", 8},
+                                                 {"image", 8}, {"compta", 8}, {"musique", 7}, {"confidentialite", 7}, {"sante", 6}};
+    EXPECT_EQ(perFamily, expected);
+    int showcase = 0;
+    for (const auto& t : c.tools) showcase += t.showcase;
+    EXPECT_EQ(showcase, 10);
+}
+
+}  // namespace
+}  // namespace quorix::site
