@@ -122,5 +122,32 @@ test('a page visited once opens offline', async () => {
   // Never visited: the cached home page stands in.
   await page.goto(server.origin + '/de/c/musique');
   assert.ok(await page.locator('#home-search-title').count() === 1);
+  await context.setOffline(false);
+
+  // Account traffic and other methods pass through untouched and are never cached.
+  const kept = await page.evaluate(async () => {
+    await fetch('/api/v1/essai').catch(() => {});
+    await fetch('/tous-les-outils', { method: 'POST', body: 'x' }).catch(() => {});
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    return { names, urls: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+  });
+  assert.equal(kept.names.length, 1);
+  assert.match(kept.names[0], /^quorix-v17-[0-9a-f]{10}$/);
+  assert.ok(kept.urls.includes('/tools/_amorce'), kept.urls.join(' '));
+  assert.ok(!kept.urls.some((u) => u.startsWith('/api/')), kept.urls.join(' '));
+  await context.close();
+});
+
+test('a saved order naming three families puts them first', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(server.origin + '/');
+  const pageOrder = await order(page);
+  await page.evaluate(() => localStorage.setItem('quorix:families-order:v1', JSON.stringify(['sante', 'inconnue', 'pdf', 'sante', 7, 'dev'])));
+  await page.reload();
+  await page.waitForFunction(() => document.querySelector('[data-reorder-grid] > [data-reorder-item]').dataset.fam === 'sante');
+  const rest = pageOrder.filter((f) => !['sante', 'pdf', 'dev'].includes(f));
+  assert.deepEqual(await order(page), ['sante', 'pdf', 'dev', ...rest]);
   await context.close();
 });

@@ -1,0 +1,112 @@
+// The tools' kit (_ui) and the calculator helper (_calc), exercised inside a real tool
+// page of the preview site (German, so that translations and fall-backs show).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser } from '../lib/serve.mjs';
+
+const image = process.env.QUORIX_PREVIEW_IMAGE ?? 'build/native/site/preview.qxa';
+let server, browser, page;
+before(async () => {
+  server = await startServer(['--assets', image]);
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  // A German tool page; its own module is not part of the preview, the kit is.
+  await page.goto(server.origin + '/de/mehrwertsteuer-rechner');
+  await page.waitForSelector('#tool[data-locale="de"]', { state: 'attached' });
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+test('sizes, labels and module strings', async () => {
+  const r = await page.evaluate(async () => {
+    const ui = await import('/tools/_ui?v=21');
+    globalThis.QUORIX_I18N_MODULE = { essai: { titre: 'Titel' } };
+    const T = ui.tr('essai', { titre: 'Titre', absent: 'Texte français', name: 'Nom' });
+    return {
+      locale: ui.LOCALE,
+      sizes: [0, 1023, 1024, 1048575, 1048576, 5 * 1048576 + 1].map(ui.humanSize),
+      copy: ui.t('copy'),
+      unknown: ui.t('nope'),
+      titre: [T('titre'), T.titre],
+      absent: T('absent'),
+      missingKey: T('neither'),
+      name: T('name'),
+    };
+  });
+  assert.equal(r.locale, 'de');
+  assert.deepEqual(r.sizes, ['0 B', '1023 B', '1.0 KB', '1024.0 KB', '1.00 MB', '5.00 MB']);
+  assert.notEqual(r.copy, 'Copier');
+  assert.equal(r.unknown, 'nope');
+  assert.deepEqual(r.titre, ['Titel', 'Titel']);
+  assert.equal(r.absent, 'Texte français', 'a key missing from the table shows the built-in French');
+  assert.equal(r.missingKey, 'neither');
+  assert.equal(r.name, 'Nom', 'a key clashing with a function property stays readable through T(key)');
+});
+
+test('file picker: drops, counts and the re-offer of earlier files', async () => {
+  const r = await page.evaluate(async () => {
+    const ui = await import('/tools/_ui?v=21');
+    const box = ui.root();
+    const got = [];
+    const single = ui.filePicker('.pdf', (files) => got.push(files.map((f) => f.name)), false);
+    box.append(single);
+    const dt = new DataTransfer();
+    for (const n of ['a.pdf', 'b.pdf', 'c.pdf']) dt.items.add(new File(['%PDF-1.4'], n, { type: 'application/pdf' }));
+    single.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    const status = single.querySelector('[role=status]').textContent;
+    // A new picker for PDFs gets the same files again; one for images does not.
+    const again = [];
+    box.append(ui.filePicker('application/pdf', (files) => again.push(files.map((f) => f.name)), true));
+    const images = [];
+    box.append(ui.filePicker('image/*', (files) => images.push(files.length), false));
+    await Promise.resolve();
+    await new Promise((r) => setTimeout(r, 0));
+    return { got, status, again, images };
+  });
+  assert.deepEqual(r.got, [['a.pdf', 'b.pdf', 'c.pdf']]);
+  assert.match(r.status, /^3 /);
+  assert.deepEqual(r.again, [['a.pdf', 'b.pdf', 'c.pdf']]);
+  assert.deepEqual(r.images, []);
+});
+
+test('the safety net keeps one error paragraph, the latest', async () => {
+  const texts = await page.evaluate(async () => {
+    const ui = await import('/tools/_ui?v=21');
+    ui.root();
+    Promise.reject(new Error('Erreur un'));
+    Promise.reject(new Error('Erreur deux'));
+    await new Promise((r) => setTimeout(r, 50));
+    return [...document.querySelectorAll('#tool > p.err')].map((p) => p.textContent);
+  });
+  assert.deepEqual(texts, ['Erreur deux']);
+});
+
+test('calculator forms recompute on input and ask for what is missing', async () => {
+  const r = await page.evaluate(async () => {
+    const ui = await import('/tools/_ui?v=21');
+    const { calculatrice, lireNombre } = await import('/tools/_calc');
+    const box = ui.root();
+    const calc = calculatrice(box, {
+      champs: [{ key: 'ht', label: 'HT' }, { key: 'taux', label: 'Taux', value: '20' }],
+      calculer: ({ ht, taux }) => {
+        if (taux < 0) throw new Error('Taux négatif.');
+        return ht * (1 + taux / 100);
+      },
+      rendre: (ttc, zone) => zone.append(ui.out(ttc.toFixed(2))),
+      incomplet: 'Saisissez un montant.',
+    });
+    const seen = [box.querySelector('.calc-result').textContent];
+    const set = (key, v) => { calc.inputs[key].value = v; calc.inputs[key].dispatchEvent(new Event('input', { bubbles: true })); };
+    set('ht', '1 234,5');
+    seen.push(box.querySelector('.calc-result').textContent);
+    set('taux', '-1');
+    seen.push(box.querySelector('.calc-result').textContent);
+    const parsed = ['12,5', '1 000', '-3', '1e3', '', 'abc', '1,2,3', '.5'].map(lireNombre);
+    return { seen, parsed, ids: [...box.querySelectorAll('label')].map((l) => l.htmlFor) };
+  });
+  assert.deepEqual(r.seen, ['Saisissez un montant.', '1481.40', 'Taux négatif.']);
+  assert.deepEqual(r.parsed, [12.5, 1000, -3, 1000, null, null, null, 0.5]);
+  assert.ok(r.ids.every((id) => /^f\d+$/.test(id)));
+});
