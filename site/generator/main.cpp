@@ -67,7 +67,7 @@ std::string familyCss(const Catalogue& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path siteDir, toolsDir, outDir, enginesDir;
+    fs::path siteDir, toolsDir, outDir, enginesDir, toolTable;
     GenOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -83,10 +83,25 @@ int main(int argc, char** argv) {
             else if (a == "--origin") options.origin = next();
             else if (a == "--account-origin") options.accountOrigin = next();
             else if (a == "--all-tools") options.allTools = true;
+            else if (a == "--tool-table") toolTable = next();
             else throw CatalogueError("unknown option " + a);
         } catch (const std::exception& e) {
             std::cerr << "quorix-sitegen: " << e.what() << "\n";
             return 2;
+        }
+    }
+    if (!siteDir.empty() && !toolTable.empty()) {
+        // The runner's list of tools: {impl, op, French slug}, as C++ initialisers.
+        try {
+            const Catalogue catalogue = loadCatalogue(siteDir);
+            std::string table;
+            for (const auto& t : catalogue.tools)
+                table += "{\"" + t.impl + "\", \"" + t.op + "\", \"" + t.frSlug() + "\"},\n";
+            writeText(toolTable, table);
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "quorix-sitegen: " << e.what() << "\n";
+            return 1;
         }
     }
     if (siteDir.empty() || toolsDir.empty() || outDir.empty()) {

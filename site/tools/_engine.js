@@ -1,0 +1,85 @@
+// The page side of the C++ engines: loads a family's WebAssembly module once and
+// calls its entry points by name, with JSON arguments and file bytes passed apart.
+//
+//   const moteur = await chargerMoteur('everyday');
+//   const { valeur, fichiers } = moteur.appeler('vat-calc', { montant: 1000, taux: 20 });
+//
+// A failure of the engine is thrown as ErreurMoteur { code, message (French), valeurs };
+// messageErreur() gives its text in the page's language from a module's strings.
+
+export class ErreurMoteur extends Error {
+  constructor(code, message, valeurs = {}) {
+    super(message);
+    this.name = 'ErreurMoteur';
+    this.code = code;
+    this.valeurs = valeurs;
+  }
+}
+
+// The text of an engine error in the page's language: the module's string for its code
+// (placeholders filled), else the engine's French text.
+export function messageErreur(erreur, T) {
+  if (!(erreur instanceof ErreurMoteur) || !T) return erreur?.message ?? String(erreur);
+  const texte = T(erreur.code);
+  if (texte === erreur.code) return erreur.message;
+  return texte.replace(/\{(\w+)\}/g, (_, k) => (k in erreur.valeurs ? String(erreur.valeurs[k]) : ''));
+}
+
+function chaine(m, texte) {
+  const taille = m.lengthBytesUTF8(texte) + 1;
+  const ptr = m._malloc(taille);
+  m.stringToUTF8(texte, ptr, taille);
+  return ptr;
+}
+
+// Wraps an instantiated engine module (exposed for Node tests, which instantiate the
+// module themselves).
+export function lier(m) {
+  return {
+    appeler(nom, args = {}, fichiers = []) {
+      if (typeof nom !== 'string' || !nom) throw new TypeError('nom de fonction attendu');
+      if (args === null || typeof args !== 'object' || Array.isArray(args)) throw new TypeError('arguments : objet attendu');
+      const aLiberer = [];
+      try {
+        for (const f of fichiers) {
+          const octets = f.octets instanceof Uint8Array ? f.octets : new Uint8Array(f.octets);
+          const ptr = m._malloc(Math.max(octets.length, 1));
+          aLiberer.push(ptr);
+          m.HEAPU8.set(octets, ptr);
+          const n = chaine(m, f.nom ?? ''), t = chaine(m, f.type ?? '');
+          aLiberer.push(n, t);
+          m._quorix_file_push(n, t, ptr, octets.length);
+        }
+        const n = chaine(m, nom), a = chaine(m, JSON.stringify(args));
+        aLiberer.push(n, a);
+        const reponse = JSON.parse(m.UTF8ToString(m._quorix_call(n, a)));
+        if (!reponse.ok) {
+          const e = reponse.error ?? {};
+          throw new ErreurMoteur(e.code ?? 'interne', e.message ?? 'Le calcul a échoué.', e.values ?? {});
+        }
+        // The heap may have grown during the call: views are taken afresh.
+        const produits = [];
+        for (let i = 0; i < m._quorix_file_count(); ++i) {
+          const ptr = m._quorix_file_data(i), taille = m._quorix_file_size(i);
+          produits.push({ nom: m.UTF8ToString(m._quorix_file_name(i)), type: m.UTF8ToString(m._quorix_file_type(i)),
+            octets: m.HEAPU8.slice(ptr, ptr + taille) });
+        }
+        return { valeur: reponse.value, fichiers: produits };
+      } finally {
+        for (const p of aLiberer) m._free(p);
+      }
+    },
+  };
+}
+
+const charges = new Map();
+
+export function chargerMoteur(famille) {
+  if (!/^[a-z0-9-]+$/.test(famille)) return Promise.reject(new TypeError('famille de moteur invalide'));
+  if (!charges.has(famille)) {
+    const promesse = import(`/tools/_engine-${famille}`).then((mod) => mod.default()).then(lier);
+    promesse.catch(() => charges.delete(famille));
+    charges.set(famille, promesse);
+  }
+  return charges.get(famille);
+}

@@ -1,0 +1,95 @@
+// The everyday calculators in the built app's site: each page loads in French and in
+// Arabic without a console error, computes its check value from typed input, and asks
+// for what is missing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+
+// Arabic routes come from the catalogue, the same data the generator reads.
+const require = createRequire(import.meta.url);
+const arabicSlug = (family, impl) =>
+  require(path.resolve(process.env.QUORIX_SOURCE_DIR ?? '.', `site/catalogue/tools/${family}.json`)).find((t) => t.impl === impl).ar.slug;
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function open(route) {
+  const { page, problems } = await watchedPage(browser);
+  await page.goto(server.origin + route);
+  await page.waitForSelector('#tool .calc');
+  return { page, problems };
+}
+
+// Types into the n-th text field of the tool, as a user would.
+async function type(page, index, value) {
+  const field = page.locator('#tool input[type=text]').nth(index);
+  await field.fill('');
+  await field.type(value);
+}
+
+const text = (page) => page.textContent('#tool');
+
+test('VAT: 1 000 at 20 % and the removal from 120', async () => {
+  for (const path of ['/calcul-tva', '/ar/hisab-daribat-alqima-almudafa']) {
+    const { page, problems } = await open(path);
+    await type(page, 0, '1000');
+    await type(page, 1, '20');
+    assert.match(await text(page), /1[\s\u202f\u00a0.,]?200[.,]00/);
+    await page.selectOption('#tool select >> nth=0', 'retirer');
+    await type(page, 0, '120');
+    const stats = await page.$$eval('#tool .stat .v', (v) => v.map((x) => x.textContent));
+    assert.equal(stats.length, 3);
+    assert.match(stats[0], /100[.,]00/);
+    assert.match(stats[1], /20[.,]00/);
+    await type(page, 0, '');
+    assert.ok(await page.locator('#tool .fill-in').count() === 1, 'incomplete input shows the fill-in sentence');
+    assert.equal(await page.locator('#tool .stat').count(), 0);
+    // A rate shortcut fills the rate field.
+    await page.selectOption('#tool select >> nth=1', { index: 3 });
+    assert.match(await page.inputValue('#tool input[type=text] >> nth=1'), /^5[.,]5$/);
+    assert.deepEqual(problems, [], path);
+    await page.close();
+  }
+});
+
+test('BMI: 70 kg, 175 cm', async () => {
+  for (const [path, heightRefusal] of [['/calcul-imc', 'Saisissez une taille supérieure à zéro.'], [`/ar/${arabicSlug('sante', 'bmi')}`, null]]) {
+    const { page, problems } = await open(path);
+    await type(page, 0, '70');
+    await type(page, 1, '175');
+    const v = await page.$$eval('#tool .stat .v', (x) => x.map((e) => e.textContent));
+    assert.match(v[0], /22[.,٫]9/);
+    assert.match(await text(page), /56[.,]7/);
+    assert.match(await text(page), /76[.,]6/);
+    await type(page, 1, '0');
+    const refusal = await page.textContent('#tool .calc-result .err');
+    if (heightRefusal) assert.equal(refusal, heightRefusal);
+    else assert.ok(refusal.length > 5);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test('percentages: five blocks and their refusals', async () => {
+  const { page, problems } = await open('/calcul-pourcentage');
+  const results = () => page.$$eval('#tool .calc-result', (x) => x.map((e) => e.textContent));
+  const initial = await results();
+  assert.equal(initial.length, 5);
+  assert.match(initial[0], /= 12$/);
+  assert.match(initial[1], /25 %/);
+  await type(page, 3, '0');  // total B
+  assert.equal((await results())[1], 'Le total ne peut pas être nul.');
+  await type(page, 9, '100');  // discount before
+  assert.equal((await results())[4], 'La remise doit être inférieure à 100 %.');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
