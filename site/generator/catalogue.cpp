@@ -135,6 +135,28 @@ Catalogue loadCatalogue(const fs::path& siteDir) {
             c.tools.push_back(std::move(t));
         }
     }
+    // Page prose and questions, one file per tool page ("<French slug>.json": locale →
+    // {prose: [...], faq: [{q, r}]}), written with the tool itself.
+    const fs::path proseDir = cat / "prose";
+    if (fs::is_directory(proseDir))
+        for (const auto& f : fs::directory_iterator(proseDir)) {
+            if (f.path().extension() != ".json") continue;
+            const std::string slug = f.path().stem().string();
+            Tool* tool = nullptr;
+            for (auto& t : c.tools)
+                if (t.frSlug() == slug) tool = &t;
+            if (!tool) throw CatalogueError("prose/" + slug + ".json: no tool has this French slug");
+            const json p = readJson(f.path());
+            for (const auto& l : locales()) {
+                const std::string where = "prose/" + slug + ".json: " + l.code;
+                if (!p.contains(l.code)) throw CatalogueError(where + ": missing locale");
+                auto& x = tool->text[l.code];
+                x.prose = p[l.code].value("prose", std::vector<std::string>{});
+                x.faq.clear();
+                for (const json& q : p[l.code].value("faq", json::array())) x.faq.push_back({str(q, "q", where + " faq"), str(q, "r", where + " faq")});
+            }
+        }
+
     for (const auto& t : c.tools)
         for (const auto& r : t.related)
             if (!c.toolBySlug(r)) throw CatalogueError(t.frSlug() + ": related tool \"" + r + "\" does not exist");

@@ -50,6 +50,13 @@ Result imc(const Call& c) {
 }  // namespace
 
 void enregistrer(engine::Registry& registry) {
+    enregistrerCalculs(registry);
+    enregistrerQuotidien(registry);
+    enregistrerMecanismes(registry);
+    enregistrerEtudes(registry);
+}
+
+void enregistrerCalculs(engine::Registry& registry) {
     registry.add({"vat-calc", "vat-calc", "TVA : {montant, taux, sens: ajouter|retirer} → {ht, tva, ttc}", tva});
     registry.add({"vat-calc.presets", "vat-calc", "TVA : les taux prédéfinis par pays", tvaPresets});
     registry.add({"percent", "percent", "Pourcentages : {bloc: part|ratio|remise|evolution|avantRemise, …}", pourcentage});

@@ -4,5 +4,14 @@
 #include "engine.h"
 
 namespace quorix::everyday {
+
+// Every entry point of the family.
 void enregistrer(engine::Registry& registry);
-}
+
+// The groups, each defined beside its engines.
+void enregistrerCalculs(engine::Registry& registry);     // VAT, percentages, BMI (registre.cpp)
+void enregistrerQuotidien(engine::Registry& registry);   // quotidien.cpp
+void enregistrerMecanismes(engine::Registry& registry);  // mecanismes.cpp
+void enregistrerEtudes(engine::Registry& registry);      // etudes.cpp
+
+}  // namespace quorix::everyday

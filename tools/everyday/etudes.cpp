@@ -1,0 +1,7 @@
+#include "registre.h"
+
+namespace quorix::everyday {
+
+void enregistrerEtudes(engine::Registry&) {}
+
+}  // namespace quorix::everyday

@@ -1,0 +1,7 @@
+#include "registre.h"
+
+namespace quorix::everyday {
+
+void enregistrerMecanismes(engine::Registry&) {}
+
+}  // namespace quorix::everyday
