@@ -33,6 +33,7 @@ serve: build
 
 bench: build
 	build/native/tests/shell_bench
+	node tests/bench/calc.mjs
 	xvfb-run -a dbus-run-session -- node tests/bench/startup.mjs 2>/dev/null
 
 clean:
