@@ -127,9 +127,6 @@ Catalogue loadCatalogue(const fs::path& siteDir) {
                 x.chapo = str(o, "chapo", where);
                 x.cles = o.value("cles", std::vector<std::string>{});
                 if (x.cles.size() < 5 || x.cles.size() > 12) throw CatalogueError(where + ": 5 to 12 search phrasings expected");
-                x.prose = o.value("prose", std::vector<std::string>{});
-                for (const json& q : o.value("faq", json::array()))
-                    x.faq.push_back({str(q, "q", where + " faq"), str(q, "r", where + " faq")});
                 t.text[l.code] = std::move(x);
             }
             c.tools.push_back(std::move(t));
