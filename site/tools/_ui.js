@@ -9,6 +9,14 @@ const conteneur = () => document.getElementById('tool');
 
 export const LOCALE = conteneur()?.dataset.locale || 'fr';
 
+// The locale to format numbers, money and dates with: the document's language, with
+// Arabic pinned to Western digits as the site's Arabic texts are written (and as the
+// engines' own formatting does), whatever the browser's CLDR version prefers.
+export const LANGUE = (() => {
+  const lang = document.documentElement.lang || 'fr-FR';
+  return /^ar(-|$)/.test(lang) && !lang.includes('-u-') ? `${lang}-u-nu-latn` : lang;
+})();
+
 const LABELS = KIT?.labels ?? { fr: {} };
 const MESSAGES = KIT?.messages ?? { fr: {} };
 

@@ -1,6 +1,7 @@
 #include "registre.h"
 
 #include "calculs.h"
+#include "commun.h"
 
 namespace quorix::everyday {
 
@@ -50,6 +51,7 @@ Result imc(const Call& c) {
 }  // namespace
 
 void enregistrer(engine::Registry& registry) {
+    engine::enregistrerCommun(registry);
     enregistrerCalculs(registry);
     enregistrerQuotidien(registry);
     enregistrerMecanismes(registry);

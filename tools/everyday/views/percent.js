@@ -1,5 +1,5 @@
 // Percentages: five independent small calculators on one page.
-import { root, el, tr } from './_ui?v=21';
+import { root, el, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -26,7 +26,7 @@ const T = tr('percent', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = document.documentElement.lang || 'fr-FR';
+const lang = LANGUE;
 const n = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 2 }).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 

@@ -1,5 +1,5 @@
 // VAT calculator: adds VAT to an amount or takes it out, with country rate shortcuts.
-import { root, el, stats, tr } from './_ui?v=21';
+import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -26,7 +26,7 @@ const T = tr('vat-calc', {
 });
 
 const DEVISES = { fr: 'EUR', be: 'EUR', lu: 'EUR', ch: 'CHF', ma: 'MAD', ca: 'CAD' };
-const lang = document.documentElement.lang || 'fr-FR';
+const lang = LANGUE;
 const nombre = (v, decimales = 2) => new Intl.NumberFormat(lang, { minimumFractionDigits: decimales, maximumFractionDigits: decimales }).format(v);
 
 const box = root();
