@@ -4,9 +4,15 @@
 import { el, field, err } from './_ui?v=21';
 
 // Reads a decimal typed with a comma or a point, spaces allowed as thousands
-// separators ("1 234,5"). Empty or unreadable text gives null.
+// separators ("1 234,5"), Arabic-Indic digits and separators too ("١٢٫٥").
+// Empty or unreadable text gives null.
 export function lireNombre(texte) {
-  const propre = String(texte ?? '').replace(/[\s\u00a0\u202f]/g, '').replace(',', '.');
+  const propre = String(texte ?? '')
+    .replace(/[\u0660-\u0669]/g, (c) => String(c.charCodeAt(0) - 0x0660))
+    .replace(/[\u06f0-\u06f9]/g, (c) => String(c.charCodeAt(0) - 0x06f0))
+    .replace(/\u066b/g, '.')
+    .replace(/[\s\u00a0\u202f\u066c]/g, '')
+    .replace(',', '.');
   if (propre === '' || !/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(propre)) return null;
   const n = Number(propre);
   return Number.isFinite(n) ? n : null;
@@ -55,8 +61,10 @@ export function calculatrice(parent, { champs, calculer, rendre, incomplet }) {
   parent.append(form, zone);
 
   const valeurs = () => Object.fromEntries(champs.map((d) => [d.key, valeur(d, inputs[d.key])]));
+  let dernier = null;
   const update = () => {
     const v = valeurs();
+    dernier = JSON.stringify(v);
     const manque = champs.some((d) => (d.type ?? 'number') === 'number' && !d.optional && v[d.key] === null);
     zone.replaceChildren();
     if (manque) {
@@ -72,7 +80,9 @@ export function calculatrice(parent, { champs, calculer, rendre, incomplet }) {
     }
   };
   form.addEventListener('input', update);
-  form.addEventListener('change', update);
+  // A field losing focus fires "change" with nothing new: redrawing then would swallow
+  // a click on a button in the results.
+  form.addEventListener('change', () => { if (JSON.stringify(valeurs()) !== dernier) update(); });
   update();
   return { update, valeurs, inputs, zone };
 }

@@ -103,10 +103,10 @@ test('calculator forms recompute on input and ask for what is missing', async ()
     seen.push(box.querySelector('.calc-result').textContent);
     set('taux', '-1');
     seen.push(box.querySelector('.calc-result').textContent);
-    const parsed = ['12,5', '1 000', '-3', '1e3', '', 'abc', '1,2,3', '.5'].map(lireNombre);
+    const parsed = ['12,5', '1 000', '-3', '1e3', '', 'abc', '1,2,3', '.5', '١٢٫٥', '١٬٠٠٠'].map(lireNombre);
     return { seen, parsed, ids: [...box.querySelectorAll('label')].map((l) => l.htmlFor) };
   });
   assert.deepEqual(r.seen, ['Saisissez un montant.', '1481.40', 'Taux négatif.']);
-  assert.deepEqual(r.parsed, [12.5, 1000, -3, 1000, null, null, null, 0.5]);
+  assert.deepEqual(r.parsed, [12.5, 1000, -3, 1000, null, null, null, 0.5, 12.5, 1000]);
   assert.ok(r.ids.every((id) => /^f\d+$/.test(id)));
 });

@@ -1,0 +1,56 @@
+#include "csv.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quorix::everyday {
+
+namespace {
+
+// A number with a decimal comma, independent of the process locale: printf's "%.*f"
+// would follow LC_NUMERIC, so the point it writes is replaced whatever the locale gives.
+std::string nombre(double n, int decimales) {
+    if (!std::isfinite(n)) return "";
+    if (decimales < 0) decimales = 0;
+    if (decimales > 12) decimales = 12;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimales, n);
+    std::string s = buf;
+    for (auto& c : s)
+        if (c == '.') c = ',';
+    if (s.find(',') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == ',') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
+std::string champCsv(const CelluleCsv& cellule) {
+    if (const double* n = std::get_if<double>(&cellule.valeur)) return nombre(*n, cellule.decimales);
+    std::string t = std::get<std::string>(cellule.valeur);
+    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@')) t.insert(t.begin(), '\'');
+    if (t.find_first_of("\";\r\n") == std::string::npos) return t;
+    std::string q = "\"";
+    for (char c : t) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+std::string ecrireCsv(const std::vector<LigneCsv>& lignes) {
+    std::string s = "\xEF\xBB\xBF";
+    for (const auto& ligne : lignes) {
+        for (std::size_t i = 0; i < ligne.size(); ++i) {
+            if (i) s += ';';
+            s += champCsv(ligne[i]);
+        }
+        s += "\r\n";
+    }
+    return s;
+}
+
+}  // namespace quorix::everyday

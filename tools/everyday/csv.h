@@ -1,0 +1,35 @@
+// CSV files written for users: the site's one convention, so that a spreadsheet opened
+// in a French-speaking locale reads them without an import dialog.
+//
+// - a UTF-8 byte-order mark, ";" between fields, CR LF after every line (the last too);
+// - numbers with a decimal comma and no thousands separator;
+// - a field is quoted when it holds a double quote (doubled inside), a ";" or a line break;
+// - a text field starting with "=", "+", "-" or "@" gets a leading apostrophe, so that a
+//   spreadsheet never runs it as a formula (numbers are never guarded: "-3,5" stays a number).
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quorix::everyday {
+
+// A cell is text or a number written with at most `decimales` places (trailing zeros dropped).
+struct CelluleCsv {
+    CelluleCsv(std::string t) : valeur(std::move(t)) {}
+    CelluleCsv(const char* t) : valeur(std::string(t)) {}
+    CelluleCsv(double n, int decimales = 6) : valeur(n), decimales(decimales) {}
+    CelluleCsv(int n) : valeur(double(n)), decimales(0) {}
+    std::variant<std::string, double> valeur;
+    int decimales = 6;
+};
+
+using LigneCsv = std::vector<CelluleCsv>;
+
+// The whole file, byte-order mark included. Non-finite numbers are written as empty cells.
+std::string ecrireCsv(const std::vector<LigneCsv>& lignes);
+
+// One field as it appears between separators (no byte-order mark, no line end).
+std::string champCsv(const CelluleCsv& cellule);
+
+}  // namespace quorix::everyday

@@ -1,0 +1,63 @@
+// Fuel consumption from a fill-up (litres and distance), its mpg equivalents, and the
+// fuel cost of a trip.
+import { root, el, stats, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { calculatrice } from './_calc';
+import { chargerMoteur, messageErreur } from './_engine';
+
+const T = tr('fuel-cost', {
+  litres: 'Litres mis au plein',
+  distance: 'Distance parcourue depuis le plein précédent (km)',
+  trip: 'Distance du trajet (km)',
+  price: 'Prix du litre',
+  currency: 'Devise',
+  per100: 'L/100 km',
+  mpgUs: 'mpg (US)',
+  mpgUk: 'mpg (UK)',
+  sentence: 'Vous consommez {l100} L aux 100 km, soit {us} miles par gallon américain et {uk} par gallon impérial.',
+  tripSentence: 'Un trajet de {km} km consomme environ {litres} L, soit {cost} de carburant.',
+  fillIn: 'Saisissez les litres du plein et la distance parcourue pour obtenir votre consommation.',
+  caution: 'Estimation : la consommation réelle varie avec la conduite, la charge, le relief et la météo.',
+  litresInvalides: 'Saisissez un nombre de litres supérieur à zéro.',
+  distanceInvalide: 'Saisissez une distance parcourue supérieure à zéro.',
+  trajetNegatif: 'La distance du trajet ne peut pas être négative.',
+  prixNegatif: 'Le prix du litre ne peut pas être négatif.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+});
+
+const lang = LANGUE;
+const n = (v, d) => new Intl.NumberFormat(lang, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const virgule = ['fr', 'es', 'de', 'pt'].includes(LOCALE);
+
+const box = root();
+const moteur = await chargerMoteur('everyday');
+calculatrice(box, {
+  champs: [
+    { key: 'litres', label: T('litres'), value: '45' },
+    { key: 'distance', label: T('distance'), value: '620' },
+    { key: 'trajet', label: T('trip'), value: '500', optional: true },
+    { key: 'prix', label: T('price'), value: virgule ? '1,75' : '1.75', optional: true },
+    { key: 'devise', label: T('currency'), type: 'select', value: 'EUR', options: ['EUR', 'CHF', 'CAD', 'USD', 'GBP', 'MAD'].map((c) => [c, c]) },
+  ],
+  incomplet: T('fillIn'),
+  calculer: (v) => {
+    try {
+      return { ...moteur.appeler('fuel-cost', { litres: v.litres, distance: v.distance, trajet: v.trajet ?? 0, prix: v.prix ?? 0 }).valeur, v };
+    } catch (e) {
+      throw new Error(messageErreur(e, T));
+    }
+  },
+  rendre: (r, zone) => {
+    const argent = (x) => new Intl.NumberFormat(lang, { style: 'currency', currency: r.v.devise }).format(x);
+    zone.append(
+      stats([[n(r.litresAux100, 2), T('per100')], [n(r.mpgUs, 1), T('mpgUs')], [n(r.mpgUk, 1), T('mpgUk')]]),
+      el('p', { class: 'out-sentence', text: fill(T('sentence'), { l100: n(r.litresAux100, 4), us: n(r.mpgUs, 1), uk: n(r.mpgUk, 1) }) }),
+    );
+    if (r.v.trajet && r.v.prix !== null) {
+      zone.append(el('p', { class: 'out-sentence', text: fill(T('tripSentence'), {
+        km: new Intl.NumberFormat(lang, { maximumFractionDigits: 1 }).format(r.v.trajet), litres: n(r.litresTrajet, 2), cost: argent(r.coutTrajet),
+      }) }));
+    }
+  },
+});
+box.append(el('p', { class: 'note caution', text: T('caution') }));
