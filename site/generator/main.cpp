@@ -11,6 +11,7 @@
 #include "site_gen.h"
 
 #include <fstream>
+#include <regex>
 #include <iostream>
 #include <sstream>
 
@@ -38,6 +39,19 @@ std::string replaceMarker(std::string text, const std::string& marker, const std
     const auto at = text.find(marker);
     if (at == std::string::npos) throw CatalogueError(file.string() + ": marker " + marker + " not found");
     return text.replace(at, marker.size(), value);
+}
+
+// The modules a view asks for as soon as it runs: its static imports of the site's base
+// modules ("./_ui?v=21") and the engine family it loads (chargerMoteur('everyday')).
+std::vector<std::string> viewPreloads(const std::string& view) {
+    std::vector<std::string> out;
+    static const std::regex imports(R"(from\s+'\./(_[a-z0-9-]+(?:\?v=[0-9]+)?)')");
+    for (auto it = std::sregex_iterator(view.begin(), view.end(), imports); it != std::sregex_iterator(); ++it)
+        out.push_back("/tools/" + (*it)[1].str());
+    static const std::regex engine(R"(chargerMoteur\('([a-z0-9-]+)'\))");
+    std::smatch m;
+    if (std::regex_search(view, m, engine)) out.push_back("/tools/_engine-" + m[1].str());
+    return out;
 }
 
 // Per-family custom properties, tints for both schemes and the motif masks.
@@ -126,8 +140,11 @@ int main(int argc, char** argv) {
                 if (!fs::is_directory(views)) continue;
                 for (const auto& v : fs::directory_iterator(views)) {
                     if (v.path().extension() != ".js") continue;
-                    options.views.insert(v.path().stem().string());
-                    modules.emplace_back(outDir / "tools" / v.path().filename(), readText(v.path()));
+                    const std::string impl = v.path().stem().string();
+                    std::string text = readText(v.path());
+                    options.views.insert(impl);
+                    options.preloads[impl] = viewPreloads(text);
+                    modules.emplace_back(outDir / "tools" / v.path().filename(), std::move(text));
                 }
             }
         if (!enginesDir.empty() && fs::is_directory(enginesDir / "tools"))

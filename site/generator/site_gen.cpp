@@ -88,7 +88,7 @@ std::string familyIcon(const Family& f, const char* cls) {
 }
 
 std::string head(const Ctx& x, const Locale& l, const std::string& title, const std::string& description,
-                 const RouteFn& route, const std::vector<json>& structured) {
+                 const RouteFn& route, const std::vector<json>& structured, const std::vector<std::string>& preloads = {}) {
     std::string h;
     h += "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,viewport-fit=cover\">\n";
     h += "<title>" + esc(title) + "</title>\n<meta name=\"description\" content=\"" + esc(description) + "\">\n";
@@ -109,6 +109,8 @@ std::string head(const Ctx& x, const Locale& l, const std::string& title, const 
     h += "<script type=\"module\" src=\"/tools/_amorce?v=" + x.o.version + "\"></script>\n";
     h += "<script type=\"speculationrules\">{\"prefetch\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"moderate\"}],"
          "\"prerender\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"conservative\"}]}</script>\n";
+    // After the fixed head: the tool's own modules, fetched while the page parses.
+    for (const auto& url : preloads) h += "<link rel=\"modulepreload\" href=\"" + esc(url) + "\">\n";
     return h;
 }
 
@@ -275,7 +277,9 @@ std::string toolPage(const Ctx& x, const Tool& t, const Locale& l) {
     m += "<script type=\"module\" src=\"/i18n-modules/" + loc + "?v=" + x.o.version + "\"></script>\n";
     m += "<script type=\"module\" src=\"/tools/" + t.impl + "?v=" + x.o.version + "\"></script>\n";
 
-    return page(x, l, head(x, l, tx.titre + " | Quorix", tx.description, route, ld), f.id, m);
+    const auto preload = x.o.preloads.find(t.impl);
+    return page(x, l, head(x, l, tx.titre + " | Quorix", tx.description, route, ld,
+                           preload == x.o.preloads.end() ? std::vector<std::string>{} : preload->second), f.id, m);
 }
 
 // ---- family, all-tools and home pages -------------------------------------------------------

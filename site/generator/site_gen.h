@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct GenOptions {
     std::string version = "35";                                // the "?v=" of page scripts
     std::string accountOrigin;                                 // written into data-account-origin
     std::set<std::string> views;  // tool identifiers whose view module exists
+    // Per tool identifier, the modules its view will ask for at once (its static imports
+    // and its family engine), preloaded by its pages to save round trips.
+    std::map<std::string, std::vector<std::string>> preloads;
     bool allTools = false;        // include every tool whatever its view (previews, tests)
     std::string css;              // the one style sheet, inlined in every page
     std::string swCacheName = "quorix-v17";

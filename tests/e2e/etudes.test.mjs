@@ -1,35 +1,18 @@
 // The study pages in the built app's site: weighted average, revision plan with its CSV,
 // and the grade needed at the next exam, each in French and in Arabic, without a console
 // error; the CSV is read back by an independent parser (Python's csv module).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
 
-const require = createRequire(import.meta.url);
-const catalogue = (family) => require(path.resolve(process.env.QUORIX_SOURCE_DIR ?? '.', `site/catalogue/tools/${family}.json`));
 const arabic = (impl, op) => `/ar/${catalogue('quotidien').find((t) => t.impl === impl && (t.op ?? null) === (op ?? null)).ar.slug}`;
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function open(route) {
-  const { page, problems } = await watchedPage(browser, { acceptDownloads: true });
-  await page.goto(server.origin + route);
-  await page.waitForSelector('#tool .calc', { state: 'attached' });
-  return { page, problems };
-}
+const site = siteUnderTest({ acceptDownloads: true });
+const open = site.open;
 
 async function type(locator, value) {
   await locator.fill('');

@@ -1,33 +1,15 @@
 // The everyday calculators in the built app's site: each page loads in French and in
 // Arabic without a console error, computes its check value from typed input, and asks
 // for what is missing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
 
 // Arabic routes come from the catalogue, the same data the generator reads.
-const require = createRequire(import.meta.url);
-const arabicSlug = (family, impl) =>
-  require(path.resolve(process.env.QUORIX_SOURCE_DIR ?? '.', `site/catalogue/tools/${family}.json`)).find((t) => t.impl === impl).ar.slug;
+const arabicSlug = (family, impl) => catalogue(family).find((t) => t.impl === impl).ar.slug;
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function open(route) {
-  const { page, problems } = await watchedPage(browser);
-  await page.goto(server.origin + route);
-  await page.waitForSelector('#tool .calc');
-  return { page, problems };
-}
+const site = siteUnderTest();
+const open = site.open;
 
 // Types into the n-th text field of the tool, as a user would.
 async function type(page, index, value) {

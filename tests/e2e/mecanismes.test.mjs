@@ -2,33 +2,20 @@
 // loads in French and in Arabic without a console error, computes from typed input,
 // asks for what is missing, and the calendar file it downloads reads back with an
 // independent reader.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+import { siteUnderTest } from '../lib/calculators.mjs';
+import { watchedPage } from '../lib/serve.mjs';
 
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 const oracle = path.resolve(source, 'tests/everyday/ics_oracle.py');
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function open(route) {
-  const { page, problems } = await watchedPage(browser, { timezoneId: 'Europe/Paris', acceptDownloads: true });
-  await page.goto(server.origin + route);
-  await page.waitForSelector('#tool .calc');
-  return { page, problems };
-}
+const site = siteUnderTest({ timezoneId: 'Europe/Paris', acceptDownloads: true });
+const open = site.open;
 
 async function type(page, selector, value) {
   const field = page.locator(selector);
@@ -148,11 +135,11 @@ test('calendar file: download read back, refusals', async () => {
 
 test('countdown: a day across the spring clock change lasts 23 hours, then the time elapsed', async () => {
   for (const route of ['/compte-a-rebours', '/ar/aladd-altanazuli']) {
-    const { page, problems } = await watchedPage(browser, { timezoneId: 'Europe/Paris' });
+    const { page, problems } = await watchedPage(site.browser, { timezoneId: 'Europe/Paris' });
     // The page's clock stands still at Saturday noon in Paris, and moves only when told.
     const midi = new Date('2026-03-28T12:00:00+01:00');
     await page.clock.install({ time: new Date(midi.getTime() - 60_000) });
-    await page.goto(server.origin + route);
+    await page.goto(site.server.origin + route);
     await page.waitForSelector('#tool .calc');
     await page.clock.pauseAt(midi);
     const figures = async () => (await page.$$eval('#tool .stat .v', (v) => v.map((x) => x.textContent)))

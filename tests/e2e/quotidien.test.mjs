@@ -1,36 +1,17 @@
 // The everyday calculators of quotidien.cpp in the built app's site: each page loads in
 // French and in Arabic without a console error, computes its check value from typed
 // input, asks for what is missing, and shows refusals in the page's language.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+import { siteUnderTest, catalogue, moduleStrings } from '../lib/calculators.mjs';
 
-const require = createRequire(import.meta.url);
-const catalogue = (family) => require(path.resolve(process.env.QUORIX_SOURCE_DIR ?? '.', `site/catalogue/tools/${family}.json`));
 const routes = (family, impl) => {
   const t = catalogue(family).find((x) => x.impl === impl);
   return [`/${t.fr.slug}`, `/ar/${t.ar.slug}`];
 };
-const moduleStrings = (impl) => require(path.resolve(process.env.QUORIX_SOURCE_DIR ?? '.', `site/i18n/modules/${impl}.json`));
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function open(route) {
-  const { page, problems } = await watchedPage(browser);
-  await page.goto(server.origin + route);
-  await page.waitForSelector('#tool .calc');
-  return { page, problems };
-}
+const site = siteUnderTest();
+const open = site.open;
 
 // Types into a field of the tool, found by its position among the text fields.
 async function type(page, index, value) {

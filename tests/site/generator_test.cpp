@@ -154,6 +154,18 @@ TEST(Generator, OnlyToolsWithAViewAppear) {
     EXPECT_NE(none.at("index.html").find("<p class=\"count\">0 outils</p>"), std::string::npos);
 }
 
+TEST(Generator, ToolPagesPreloadTheirModules) {
+    GenOptions o;
+    o.views = {"vat-calc"};
+    o.preloads["vat-calc"] = {"/tools/_ui?v=21", "/tools/_engine-everyday"};
+    const Files f = generate(o);
+    const std::string& p = f.at("en/vat-calculator/index.html");
+    const auto head = p.substr(0, p.find("</head>"));
+    EXPECT_LT(head.find("speculationrules"), head.find("<link rel=\"modulepreload\" href=\"/tools/_ui?v=21\">"));
+    EXPECT_NE(head.find("<link rel=\"modulepreload\" href=\"/tools/_engine-everyday\">"), std::string::npos);
+    EXPECT_EQ(f.at("index.html").find("modulepreload"), std::string::npos);
+}
+
 TEST(Generator, SearchIndexFollowsItsOwnOrder) {
     const std::string& fr = everything().at("recherche/fr.js");
     EXPECT_EQ(fr.rfind("/* Index de recherche — engendré, ne pas modifier à la main. */\nexport const OUTILS = ", 0), 0u);
