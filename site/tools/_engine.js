@@ -1,11 +1,12 @@
 // The page side of the C++ engines: loads a family's WebAssembly module once and
 // calls its entry points by name, with JSON arguments and file bytes passed apart.
 //
-//   const moteur = await chargerMoteur('everyday');
+//   const moteur = await chargerMoteur('everyday', T);
 //   const { valeur, fichiers } = moteur.appeler('vat-calc', { montant: 1000, taux: 20 });
 //
-// A failure of the engine is thrown as ErreurMoteur { code, message (French), valeurs };
-// messageErreur() gives its text in the page's language from a module's strings.
+// A failure of the engine is thrown as ErreurMoteur { code, message, valeurs }. Given a
+// module's lookup function T (from `tr`), the message is already in the page's language;
+// without it, it is the engine's French text (messageErreur() translates it later).
 
 export class ErreurMoteur extends Error {
   constructor(code, message, valeurs = {}) {
@@ -72,14 +73,28 @@ export function lier(m) {
   };
 }
 
+// The same engine, its refusals translated with T.
+function traduit(moteur, T) {
+  return {
+    appeler(...args) {
+      try {
+        return moteur.appeler(...args);
+      } catch (e) {
+        if (e instanceof ErreurMoteur) throw new ErreurMoteur(e.code, messageErreur(e, T), e.valeurs);
+        throw e;
+      }
+    },
+  };
+}
+
 const charges = new Map();
 
-export function chargerMoteur(famille) {
+export function chargerMoteur(famille, T) {
   if (!/^[a-z0-9-]+$/.test(famille)) return Promise.reject(new TypeError('famille de moteur invalide'));
   if (!charges.has(famille)) {
     const promesse = import(`/tools/_engine-${famille}`).then((mod) => mod.default()).then(lier);
     promesse.catch(() => charges.delete(famille));
     charges.set(famille, promesse);
   }
-  return charges.get(famille);
+  return T ? charges.get(famille).then((m) => traduit(m, T)) : charges.get(famille);
 }

@@ -2,7 +2,7 @@
 // weeks and hours.
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('age-calc', {
   start: 'Date de naissance ou de début',
@@ -35,7 +35,7 @@ const aujourdhui = () => {
 };
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 calculatrice(box, {
   champs: [
     { key: 'debut', label: T('start'), type: 'date', value: '' },
@@ -44,11 +44,7 @@ calculatrice(box, {
   incomplet: T('fillIn'),
   calculer: ({ debut, fin }) => {
     if (!debut) return null;
-    try {
-      return moteur.appeler('age-calc', { debut, fin: fin || aujourdhui() }).valeur;
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return moteur.appeler('age-calc', { debut, fin: fin || aujourdhui() }).valeur;
   },
   rendre: (r, zone) => {
     zone.append(

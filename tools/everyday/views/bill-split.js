@@ -45,7 +45,7 @@ const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values
 const pluriel = (n, cle) => T(new Intl.PluralRules(lang).select(n) === 'one' ? `${cle}One` : `${cle}Many`);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 let detail = '';
 
 const calc = calculatrice(box, {

@@ -26,7 +26,7 @@ const lang = LANGUE;
 const nombre = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(v);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const calc = calculatrice(box, {
   champs: [
     { key: 'unites', label: T('units'), type: 'select', value: 'metriques', options: [['metriques', T('metric')], ['imperiales', T('imperial')]] },

@@ -2,7 +2,7 @@
 // Switzerland deducted (the engine computes Easter and the holiday tables).
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('business-days', {
   start: 'Date de début',
@@ -41,7 +41,7 @@ const premier = `${aujourdhui.getFullYear()}-${deux(aujourdhui.getMonth() + 1)}-
 const dernier = `${aujourdhui.getFullYear()}-${deux(aujourdhui.getMonth() + 1)}-${deux(new Date(aujourdhui.getFullYear(), aujourdhui.getMonth() + 1, 0).getDate())}`;
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 calculatrice(box, {
   champs: [
     { key: 'debut', label: T('start'), type: 'date', value: premier },
@@ -52,11 +52,7 @@ calculatrice(box, {
   incomplet: T('fillIn'),
   calculer: ({ debut, fin, pays }) => {
     if (!debut || !fin) return null;
-    try {
-      return moteur.appeler('business-days', { debut, fin, pays }).valeur;
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return moteur.appeler('business-days', { debut, fin, pays }).valeur;
   },
   rendre: (r, zone) => {
     zone.append(

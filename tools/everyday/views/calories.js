@@ -2,7 +2,7 @@
 // activity factor.
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('calories', {
   sex: 'Sexe',
@@ -36,7 +36,7 @@ const n = (v, d) => new Intl.NumberFormat(lang, { maximumFractionDigits: d }).fo
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 calculatrice(box, {
   champs: [
     { key: 'sexe', label: T('sex'), type: 'select', value: 'femme', options: [['femme', T('woman')], ['homme', T('man')]] },
@@ -47,11 +47,7 @@ calculatrice(box, {
   ],
   incomplet: T('fillIn'),
   calculer: ({ sexe, age, poids, taille, activite }) => {
-    try {
-      return { ...moteur.appeler('calories', { sexe, age, poids, taille }).valeur, niveau: Number(activite) };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('calories', { sexe, age, poids, taille }).valeur, niveau: Number(activite) };
   },
   rendre: (r, zone) => {
     const besoin = r.besoins[r.niveau];

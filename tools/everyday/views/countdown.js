@@ -2,7 +2,7 @@
 // second; once the date has passed, the time elapsed since.
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('countdown', {
   name: 'Événement (facultatif)',
@@ -28,7 +28,7 @@ const dateLongue = (d) => new Intl.DateTimeFormat(lang, { dateStyle: 'full', tim
 const nouvelAn = `${new Date().getFullYear() + 1}-01-01T00:00`;
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const calc = calculatrice(box, {
   champs: [
     { key: 'nom', label: T('name'), type: 'text', value: '', placeholder: T('namePlaceholder') },
@@ -41,11 +41,7 @@ const calc = calculatrice(box, {
     // offset in force at that instant.
     const cible = new Date(quand);
     if (Number.isNaN(cible.getTime())) throw new Error(T('dateInvalide'));
-    try {
-      return { ...moteur.appeler('countdown', { maintenant: Date.now(), cible: cible.getTime() }).valeur, nom: nom.trim(), cible };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('countdown', { maintenant: Date.now(), cible: cible.getTime() }).valeur, nom: nom.trim(), cible };
   },
   rendre: (r, zone) => {
     const duree = T('durationShort').replace('{j}', entier(r.jours)).replace('{h}', entier(r.heures))

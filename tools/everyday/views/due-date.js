@@ -2,7 +2,7 @@
 // conception date, and the weeks of amenorrhoea reached today.
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('due-date', {
   from: 'Je connais',
@@ -37,7 +37,7 @@ const aujourdhui = () => {
 };
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const calc = calculatrice(box, {
   champs: [
     { key: 'depuis', label: T('from'), type: 'select', value: 'regles', options: [['regles', T('lastPeriod')], ['conception', T('conception')]] },
@@ -47,11 +47,7 @@ const calc = calculatrice(box, {
   incomplet: T('fillIn'),
   calculer: ({ depuis, date: d, cycle }) => {
     if (!d || (depuis === 'regles' && cycle === null)) return null;
-    try {
-      return moteur.appeler('due-date', { depuis, date: d, cycle: cycle ?? 28, aujourdhui: aujourdhui() }).valeur;
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return moteur.appeler('due-date', { depuis, date: d, cycle: cycle ?? 28, aujourdhui: aujourdhui() }).valeur;
   },
   rendre: (r, zone) => {
     zone.append(

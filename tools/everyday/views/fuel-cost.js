@@ -2,7 +2,7 @@
 // fuel cost of a trip.
 import { root, el, stats, tr, LOCALE, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('fuel-cost', {
   litres: 'Litres mis au plein',
@@ -30,7 +30,7 @@ const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values
 const virgule = ['fr', 'es', 'de', 'pt'].includes(LOCALE);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 calculatrice(box, {
   champs: [
     { key: 'litres', label: T('litres'), value: '45' },
@@ -41,11 +41,7 @@ calculatrice(box, {
   ],
   incomplet: T('fillIn'),
   calculer: (v) => {
-    try {
-      return { ...moteur.appeler('fuel-cost', { litres: v.litres, distance: v.distance, trajet: v.trajet ?? 0, prix: v.prix ?? 0 }).valeur, v };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('fuel-cost', { litres: v.litres, distance: v.distance, trajet: v.trajet ?? 0, prix: v.prix ?? 0 }).valeur, v };
   },
   rendre: (r, zone) => {
     const argent = (x) => new Intl.NumberFormat(lang, { style: 'currency', currency: r.v.devise }).format(x);

@@ -40,7 +40,7 @@ const n2 = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 2, maximu
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 
 calculatrice(box, {
   champs: [

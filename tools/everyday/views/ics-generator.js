@@ -52,7 +52,7 @@ const decalage = (valeur) => {
 };
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 // One identifier for the page's event, so a corrected file updates the same event.
 const { uid } = moteur.appeler('ics-generator.uid').valeur;
 let produit = null;

@@ -2,7 +2,7 @@
 // and oven temperatures (°C, °F and the French oven thermostat).
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('kitchen-convert', {
   volumeTitle: 'Volumes : cups, cuillères et millilitres',
@@ -47,7 +47,7 @@ const n = (v, d = 2) => new Intl.NumberFormat(lang, { maximumFractionDigits: d }
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const { mesures, ingredients } = moteur.appeler('kitchen-convert.donnees').valeur;
 const densite = Object.fromEntries(ingredients.map((i) => [i.id, i.densite]));
 const mesureOptions = mesures.map((m) => [m.id, m.ml === 1 ? `${T(`m_${m.id}`)} (mL)` : `${T(`m_${m.id}`)} — ${n(m.ml, 4)} mL`]);
@@ -55,11 +55,7 @@ const ingredientOptions = ingredients.map((i) => [i.id, T(`i_${i.id}`)]);
 const nomMesure = (id) => T(`m_${id}`);
 
 const appel = (args) => {
-  try {
-    return moteur.appeler('kitchen-convert', args).valeur;
-  } catch (e) {
-    throw new Error(messageErreur(e, T));
-  }
+  return moteur.appeler('kitchen-convert', args).valeur;
 };
 
 function bloc(titre, options) {

@@ -1,7 +1,7 @@
 // Percentages: five independent small calculators on one page.
 import { root, el, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('percent', {
   partTitle: 'Combien font X % de Y ?',
@@ -31,13 +31,9 @@ const n = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 2 }).forma
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const appel = (args) => {
-  try {
-    return moteur.appeler('percent', args).valeur;
-  } catch (e) {
-    throw new Error(messageErreur(e, T));
-  }
+  return moteur.appeler('percent', args).valeur;
 };
 
 function bloc(titre, champs, calculer, phrase) {

@@ -2,7 +2,7 @@
 // resolution obtained, with a verdict for the viewing distance.
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('print-size', {
   mode: 'Calcul',
@@ -47,7 +47,7 @@ const n = (v, max = 2) => new Intl.NumberFormat(lang, { maximumFractionDigits: m
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const { papiers } = moteur.appeler('print-size.presets').valeur;
 
 const calc = calculatrice(box, {
@@ -73,11 +73,7 @@ const calc = calculatrice(box, {
     const k = v.unite === 'cm' ? 10 : 1;
     const args = { mode: v.mode, pxLargeur: v.pxLargeur ?? 1, pxHauteur: v.pxHauteur ?? 1, ppi: v.ppi ?? 300, papier: v.papier,
       mmLargeur: (v.largeur ?? 1) * k, mmHauteur: (v.hauteur ?? 1) * k, distance: v.distance, fondPerdu: v.fondPerdu };
-    try {
-      return { ...moteur.appeler('print-size', args).valeur, entree: v };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('print-size', args).valeur, entree: v };
   },
   rendre: (r, zone) => {
     const mode = r.entree.mode;

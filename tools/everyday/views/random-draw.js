@@ -2,7 +2,7 @@
 // drawn by the engine from the platform's cryptographic generator.
 import { root, el, out, button, copy, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('random-draw', {
   mode: 'Que voulez-vous tirer ?',
@@ -40,7 +40,7 @@ const entier = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 0 }).
 const decimal = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 let texteResultat = '';
 
 const calc = calculatrice(box, {
@@ -66,11 +66,7 @@ const calc = calculatrice(box, {
       if (v.mode === 'equipes' && v.equipes === null) return null;
       args = { mode: v.mode, liste: v.liste, nombre: v.nombre ?? 1, equipes: v.equipes ?? 2 };
     }
-    try {
-      return { mode: v.mode, ...moteur.appeler('random-draw', args).valeur };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { mode: v.mode, ...moteur.appeler('random-draw', args).valeur };
   },
   rendre: (r, zone) => {
     let lignes = [];

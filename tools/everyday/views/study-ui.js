@@ -3,7 +3,7 @@
 // data-op ("plan" or "final"); a mode list switches between the two forms.
 import { root, el, stats, button, download, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('study-ui', {
   mode: 'Calcul',
@@ -64,13 +64,9 @@ const conteneur = document.getElementById('tool');
 const opInitiale = conteneur?.dataset.op === 'final' ? 'final' : 'plan';
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const appel = (nom, args) => {
-  try {
-    return moteur.appeler(nom, args);
-  } catch (e) {
-    throw new Error(messageErreur(e, T));
-  }
+  return moteur.appeler(nom, args);
 };
 
 const choix = el('select', { id: 'study-mode' }, [

@@ -112,7 +112,7 @@ const maintenant = () => {
 const zoneDuPoste = Intl.DateTimeFormat().resolvedOptions().timeZone;
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const calc = calculatrice(box, {
   champs: [
     { key: 'reference', label: T('reference'), type: 'select', value: ZONES.includes(zoneDuPoste) ? zoneDuPoste : 'Europe/Paris',

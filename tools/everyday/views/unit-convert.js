@@ -2,7 +2,7 @@
 // definitions, up to eight decimals.
 import { root, el, stats, button, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('unit-convert', {
   quantity: 'Grandeur',
@@ -35,7 +35,7 @@ const lang = LANGUE;
 const nombre = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 8 }).format(v);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const { grandeurs } = moteur.appeler('unit-convert.unites').valeur;
 const unitesDe = (g) => grandeurs.find((x) => x.id === g)?.unites ?? [];
 const options = (g) => unitesDe(g).map((u) => [u, `${T(`u_${u}`)} (${T(`s_${u}`)})`]);
@@ -49,11 +49,7 @@ const calc = calculatrice(box, {
   ],
   incomplet: T('fillIn'),
   calculer: ({ grandeur, valeur, de, vers }) => {
-    try {
-      return { ...moteur.appeler('unit-convert', { grandeur, valeur, de, vers }).valeur, valeur, de, vers };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('unit-convert', { grandeur, valeur, de, vers }).valeur, valeur, de, vers };
   },
   rendre: (r, zone) => {
     zone.append(

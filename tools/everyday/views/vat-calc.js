@@ -1,7 +1,7 @@
 // VAT calculator: adds VAT to an amount or takes it out, with country rate shortcuts.
 import { root, el, stats, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('vat-calc', {
   amount: 'Montant',
@@ -30,7 +30,7 @@ const lang = LANGUE;
 const nombre = (v, decimales = 2) => new Intl.NumberFormat(lang, { minimumFractionDigits: decimales, maximumFractionDigits: decimales }).format(v);
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const { taux } = moteur.appeler('vat-calc.presets').valeur;
 let devise = 'EUR';
 const argent = (v) => new Intl.NumberFormat(lang, { style: 'currency', currency: devise }).format(v);
@@ -45,11 +45,7 @@ const calc = calculatrice(box, {
   ],
   incomplet: T('fillIn'),
   calculer: ({ montant, sens, taux: t }) => {
-    try {
-      return { ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t };
   },
   rendre: (r, zone) => {
     zone.append(

@@ -2,7 +2,7 @@
 // recording time on a card, with the bits per pixel as a quality guide.
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('video-bitrate', {
   mode: 'Calcul',
@@ -69,7 +69,7 @@ const champNombre = new Intl.NumberFormat(lang, { numberingSystem: 'latn', useGr
 const UNITES = { Mo: 1e6, Mio: 2 ** 20, Go: 1e9, Gio: 2 ** 30 };
 
 const box = root();
-const moteur = await chargerMoteur('everyday');
+const moteur = await chargerMoteur('everyday', T);
 const { definitions, cadences, cartes } = moteur.appeler('video-bitrate.presets').valeur;
 
 const calc = calculatrice(box, {
@@ -106,11 +106,7 @@ const calc = calculatrice(box, {
       cibleOctets: (v.cible ?? 0) * UNITES[v.unite], carteGo: v.carte === 'perso' ? v.carteGo : Number(v.carte),
     };
     if (perso) Object.assign(args, { largeur: v.largeur, hauteur: v.hauteur });
-    try {
-      return { ...moteur.appeler('video-bitrate', args).valeur, entree: v };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
+    return { ...moteur.appeler('video-bitrate', args).valeur, entree: v };
   },
   rendre: (r, zone) => {
     const mode = r.entree.mode;
