@@ -6,7 +6,9 @@
 // ARGS is the JSON object the tool's page would pass; the result is printed as JSON and
 // any produced file is written into DIR (the current folder by default).
 #include "engine.h"
-#include "registre.h"
+#include "../tools/everyday/registre.h"
+#include "../tools/pdf/registre.h"
+#include "../tools/text/registre.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,8 @@ quorix::engine::Registry& registry() {
     static quorix::engine::Registry r = [] {
         quorix::engine::Registry x;
         quorix::everyday::enregistrer(x);
+        quorix::pdf::enregistrer(x);
+        quorix::text::enregistrer(x);
         return x;
     }();
     return r;

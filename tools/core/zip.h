@@ -1,0 +1,26 @@
+// A small ZIP archive writer and the safe base name of a user's file.
+#pragma once
+
+#include "flate.h"
+
+#include <string>
+#include <vector>
+
+namespace quorix::core {
+
+struct ZipEntry {
+    std::string name;  // UTF-8, "/" between folders
+    Bytes data;
+};
+
+// One archive, entries in order. An entry longer than 64 bytes is deflated and kept
+// compressed only when that makes it strictly shorter; otherwise it is stored.
+// Times and dates are zero; names are flagged UTF-8; no ZIP64 (callers stay under 4 GiB).
+Bytes makeZip(const std::vector<ZipEntry>& entries);
+
+// A file name fit to build a produced file's name: the last extension dropped, each run
+// of \ / : * ? " < > | replaced by "_", cut to 80 characters (never inside a UTF-8
+// sequence); "document" when nothing is left.
+std::string baseName(const std::string& fileName);
+
+}  // namespace quorix::core

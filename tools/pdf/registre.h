@@ -1,0 +1,11 @@
+// The pdf family's engine entry points, by name.
+#pragma once
+
+#include "engine.h"
+
+namespace quorix::pdf {
+
+// Every entry point of the family.
+void enregistrer(engine::Registry& registry);
+
+}  // namespace quorix::pdf

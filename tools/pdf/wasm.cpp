@@ -1,0 +1,14 @@
+// The pdf family's WebAssembly module: its registry behind the common exports.
+#include "registre.h"
+#include "wasm_binding.h"
+
+namespace quorix::engine {
+Registry& familyRegistry() {
+    static Registry registry = [] {
+        Registry r;
+        pdf::enregistrer(r);
+        return r;
+    }();
+    return registry;
+}
+}  // namespace quorix::engine

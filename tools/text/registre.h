@@ -1,0 +1,11 @@
+// The text family's engine entry points, by name.
+#pragma once
+
+#include "engine.h"
+
+namespace quorix::text {
+
+// Every entry point of the family.
+void enregistrer(engine::Registry& registry);
+
+}  // namespace quorix::text
