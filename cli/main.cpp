@@ -9,6 +9,7 @@
 #include "../tools/everyday/registre.h"
 #include "../tools/pdf/registre.h"
 #include "../tools/text/registre.h"
+#include "../tools/building/registre.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ quorix::engine::Registry& registry() {
         quorix::everyday::enregistrer(x);
         quorix::pdf::enregistrer(x);
         quorix::text::enregistrer(x);
+        quorix::building::enregistrer(x);
         return x;
     }();
     return r;

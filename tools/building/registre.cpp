@@ -1,0 +1,7 @@
+#include "registre.h"
+
+namespace quorix::building {
+
+void enregistrer(engine::Registry&) {}
+
+}  // namespace quorix::building
