@@ -48,9 +48,14 @@ std::vector<std::string> viewPreloads(const std::string& view) {
     static const std::regex imports(R"(from\s+'\./(_[a-z0-9-]+(?:\?v=[0-9]+)?)')");
     for (auto it = std::sregex_iterator(view.begin(), view.end(), imports); it != std::sregex_iterator(); ++it)
         out.push_back("/tools/" + (*it)[1].str());
-    static const std::regex engine(R"(chargerMoteur\('([a-z0-9-]+)'\))");
+    static const std::regex engine(R"(chargerMoteur\('([a-z0-9-]+)')");
     std::smatch m;
-    if (std::regex_search(view, m, engine)) out.push_back("/tools/_engine-" + m[1].str());
+    if (std::regex_search(view, m, engine)) {
+        // The glue and its binary: the glue fetches the binary only once it runs, at the
+        // end of the import chain, so the page asks for both while it parses.
+        out.push_back("/tools/_engine-" + m[1].str());
+        out.push_back("/tools/_engine-" + m[1].str() + ".wasm");
+    }
     return out;
 }
 

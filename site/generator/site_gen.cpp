@@ -110,7 +110,12 @@ std::string head(const Ctx& x, const Locale& l, const std::string& title, const 
     h += "<script type=\"speculationrules\">{\"prefetch\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"moderate\"}],"
          "\"prerender\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"conservative\"}]}</script>\n";
     // After the fixed head: the tool's own modules, fetched while the page parses.
-    for (const auto& url : preloads) h += "<link rel=\"modulepreload\" href=\"" + esc(url) + "\">\n";
+    // A binary is preloaded as the glue will fetch it (CORS mode, same-origin credentials),
+    // or the browser would fetch it twice.
+    for (const auto& url : preloads)
+        h += url.ends_with(".wasm")
+                 ? "<link rel=\"preload\" href=\"" + esc(url) + "\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
+                 : "<link rel=\"modulepreload\" href=\"" + esc(url) + "\">\n";
     return h;
 }
 

@@ -157,12 +157,15 @@ TEST(Generator, OnlyToolsWithAViewAppear) {
 TEST(Generator, ToolPagesPreloadTheirModules) {
     GenOptions o;
     o.views = {"vat-calc"};
-    o.preloads["vat-calc"] = {"/tools/_ui?v=21", "/tools/_engine-everyday"};
+    o.preloads["vat-calc"] = {"/tools/_ui?v=21", "/tools/_engine-everyday", "/tools/_engine-everyday.wasm"};
     const Files f = generate(o);
     const std::string& p = f.at("en/vat-calculator/index.html");
     const auto head = p.substr(0, p.find("</head>"));
     EXPECT_LT(head.find("speculationrules"), head.find("<link rel=\"modulepreload\" href=\"/tools/_ui?v=21\">"));
     EXPECT_NE(head.find("<link rel=\"modulepreload\" href=\"/tools/_engine-everyday\">"), std::string::npos);
+    // The binary as the glue fetches it, so that the preloaded response is the one used.
+    EXPECT_NE(head.find("<link rel=\"preload\" href=\"/tools/_engine-everyday.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>"),
+              std::string::npos);
     EXPECT_EQ(f.at("index.html").find("modulepreload"), std::string::npos);
 }
 

@@ -510,11 +510,6 @@ const std::vector<double>& cartesGo() {
     return v;
 }
 
-double octetsDeFlux(double mbps, double secondes) { return mbps * 1e6 * secondes / 8; }
-double mbpsPourTaille(double octets, double secondes) { return octets * 8 / (secondes * 1e6); }
-double secondesSurCarte(double octets, double mbps) { return octets * 8 / (mbps * 1e6); }
-double bitsParPixel(double mbps, double l, double h, double fps) { return mbps * 1e6 / (l * h * fps); }
-double octetsBruts(double l, double h, double fps, int bits, int canaux, double secondes) { return l * h * bits * canaux * fps * secondes / 8; }
 
 TailleLisible tailleLisible(double octets) {
     int palier = octets >= 1e12 ? 4 : octets >= 1e9 ? 3 : octets >= 1e6 ? 2 : 1;
@@ -599,14 +594,6 @@ const std::vector<FormatPapier>& formatsPapier() {
     return v;
 }
 
-double ppiPourDistance(double metres) {
-    const double pouces = metres * 1000 / 25.4;
-    const double demiMinute = 0.5 / 60 * 3.14159265358979323846 / 180;
-    return 1 / (2 * pouces * std::tan(demiMinute));
-}
-double pxVersMm(double px, double ppi) { return px / ppi * 25.4; }
-double mmVersPx(double mm, double ppi) { return mm / 25.4 * ppi; }
-double ppiDe(double px, double mm) { return px / (mm / 25.4); }
 
 namespace {
 // ceil that forgives the last bit of binary noise: 2480.0000000001 px is 2480 px.

@@ -1,11 +1,13 @@
 // Study calculators (weighted grade average, grade needed at the next exam, a
 // spaced-repetition revision plan with its CSV export) and two image-family calculators
 // that share nothing but this file: video file size / bit rate / card runtime, and print
-// size / resolution against the viewing distance.
+// size / resolution against the viewing distance. Their formulas live in optique.h.
 //
 // Plain functions of their inputs. Invalid input throws engine::EngineError with a
 // stable code and the French text the page shows; no NaN or infinity ever comes back.
 #pragma once
+
+#include "optique.h"
 
 #include <string>
 #include <vector>
@@ -113,11 +115,6 @@ const std::vector<DefinitionVideo>& definitionsVideo();  // 8K UHD … square; F
 const std::vector<double>& cadencesVideo();              // 23.976 … 120; 25 is the fallback
 const std::vector<double>& cartesGo();                   // 32 … 4000 GB; 128 is the fallback
 
-double octetsDeFlux(double mbps, double secondes);           // mbps × 10⁶ × s / 8
-double mbpsPourTaille(double octets, double secondes);       // octets × 8 / (s × 10⁶)
-double secondesSurCarte(double octets, double mbps);         // octets × 8 / (mbps × 10⁶)
-double bitsParPixel(double mbps, double l, double h, double fps);
-double octetsBruts(double l, double h, double fps, int bits, int canaux, double secondes);
 
 // A byte count in one unit tier chosen on the decimal value (≥ 10¹² T, ≥ 10⁹ G, ≥ 10⁶ M,
 // else k) and imposed on both columns: 10⁹ bytes is 1.00 G beside 0.93 Gi.
@@ -165,10 +162,6 @@ struct FormatPapier {
 };
 const std::vector<FormatPapier>& formatsPapier();
 
-double ppiPourDistance(double metres);  // what an eye resolving 1 arc-minute needs at that distance
-double pxVersMm(double px, double ppi);
-double mmVersPx(double mm, double ppi);
-double ppiDe(double px, double mm);
 
 enum class ModeImpression { Taille, Pixels, Resolution };
 struct ImpressionEntree {

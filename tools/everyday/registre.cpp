@@ -56,6 +56,8 @@ void enregistrer(engine::Registry& registry) {
     enregistrerQuotidien(registry);
     enregistrerMecanismes(registry);
     enregistrerEtudes(registry);
+    enregistrerOptique(registry);
+    enregistrerSignature(registry);
 }
 
 void enregistrerCalculs(engine::Registry& registry) {

@@ -13,5 +13,7 @@ void enregistrerCalculs(engine::Registry& registry);     // VAT, percentages, BM
 void enregistrerQuotidien(engine::Registry& registry);   // quotidien.cpp
 void enregistrerMecanismes(engine::Registry& registry);  // mecanismes.cpp
 void enregistrerEtudes(engine::Registry& registry);      // etudes.cpp
+void enregistrerOptique(engine::Registry& registry);     // depth of field (optique.cpp)
+void enregistrerSignature(engine::Registry& registry);   // e-mail signature (signature.cpp)
 
 }  // namespace quorix::everyday

@@ -1,0 +1,196 @@
+// The depth-of-field and e-mail signature pages in the built app's site, in French and in
+// Arabic, without a console error or a policy violation: the published depth-of-field
+// checks from typed input, and a signature whose preview, clipboard and downloaded file
+// keep a typed "<b>" as text. The downloaded HTML is read back by the browser's own
+// parser in a page of its own.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { deflateSync } from 'node:zlib';
+import os from 'node:os';
+import path from 'node:path';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
+
+const arabic = (family, impl) => `/ar/${catalogue(family).find((t) => t.impl === impl).ar.slug}`;
+
+const site = siteUnderTest({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
+const open = site.open;
+
+async function type(locator, value) {
+  await locator.fill('');
+  await locator.type(value);
+}
+
+// Digits of any script as ASCII, decimal separators as ".", grouping dropped.
+const latin = (s) => s.replace(/[\u0660-\u0669]/g, (d) => String(d.charCodeAt(0) - 0x660)).replace(/[٫,]/g, '.').replace(/[\u066c\u00a0\u202f]/g, '');
+
+// An opaque RGB PNG of the given size, written here so the test needs no image file.
+function png(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const len = Buffer.alloc(4);
+    len.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([len, body, sum]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) rows.set([x % 256, y % 256, 128], y * (width * 3 + 1) + 1 + x * 3);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', ihdr), chunk('IDAT', deflateSync(rows)),
+    chunk('IEND', Buffer.alloc(0))]);
+}
+
+test('depth of field: hyperfocal and sharp zone from typed input, the fill-in sentence and refusals', async () => {
+  for (const route of ['/profondeur-de-champ', arabic('image', 'dof-calc')]) {
+    const { page, problems } = await open(route);
+    // Text fields in order: sensor width, sensor height, focal, distance, circle of confusion, megapixels.
+    const inputs = page.locator('#tool input[type=text]');
+    const tiles = async () => (await page.$$eval('#tool .stat .v', (x) => x.map((e) => e.textContent))).map(latin);
+    await type(inputs.nth(2), '50');
+    await page.selectOption('#tool select >> nth=1', '8');
+    await type(inputs.nth(3), '3');
+    // Automatic circle: Zeiss full frame 0.0288 mm, in its locked field, and 10.90 m.
+    assert.match((await tiles())[3], /^10\.90 /, route);
+    assert.equal(latin(await inputs.nth(4).inputValue()), '0.0288');
+    assert.equal(await inputs.nth(4).isDisabled(), true);
+    if (route === '/profondeur-de-champ')
+      assert.equal(await page.textContent('#tool .coc-used'), 'Cercle de confusion retenu : 0,0288 mm (convention de Zeiss : diagonale / 1500)');
+
+    // The published figures with c = 0.030 mm.
+    await page.locator('#tool input[type=checkbox]').uncheck();
+    assert.equal(await inputs.nth(4).isDisabled(), false);
+    await type(inputs.nth(4), '0,030');
+    let v = await tiles();
+    assert.match(v[0], /^2\.34 /);
+    assert.match(v[1], /^4\.19 /);
+    assert.match(v[3], /^10\.47 /);
+    await type(inputs.nth(2), '24');
+    await page.selectOption('#tool select >> nth=1', '11');
+    assert.match((await tiles())[3], /^1\.77 /);
+    // Focused beyond the hyperfocal distance: sharp to infinity.
+    await type(inputs.nth(3), '5');
+    v = await tiles();
+    assert.equal(v[1], '∞');
+
+    // Incomplete input: the fill-in sentence, no results.
+    await type(inputs.nth(3), '');
+    assert.equal(await page.locator('#tool .fill-in').count(), 1);
+    assert.equal(await page.locator('#tool .stat').count(), 0);
+    // Focus at the focal length itself: the hyperfocal distance alone.
+    await type(inputs.nth(2), '100');
+    await type(inputs.nth(3), '0,05');
+    assert.equal(await page.locator('#tool .stat .v').count(), 1);
+    assert.equal(await page.locator('#tool .out-sentence.err').count(), 1);
+    // A refusal in the page's language.
+    await type(inputs.nth(3), '3');
+    await type(inputs.nth(2), '5000');
+    const refusal = await page.textContent('#tool .calc-result .err');
+    if (route === '/profondeur-de-champ') assert.equal(refusal, 'La focale doit être comprise entre 1 et 2 000 mm.');
+    else assert.ok(refusal.length > 5 && !/focale/.test(refusal), refusal);
+    assert.deepEqual(problems, [], route);
+    await page.close();
+  }
+});
+
+test('e-mail signature: live preview, logo reduced to 120 px, clipboard, and an escaped signature.html', async () => {
+  for (const route of ['/signature-email', arabic('quotidien', 'email-signature')]) {
+    const { page, problems } = await open(route);
+    // Text fields in order: name, role, company, phone, e-mail, web, address, colour.
+    const inputs = page.locator('#tool input[type=text]');
+    const buttons = page.locator('#tool .actions button');
+    const frame = page.frameLocator('#tool iframe.signature-preview');
+    assert.equal(await page.locator('#tool .fill-in').count(), 1, 'nothing typed: the fill-in sentence');
+    assert.equal(await buttons.nth(1).isDisabled(), true);
+    assert.equal(await page.locator('#tool iframe').isHidden(), true);
+
+    await type(inputs.nth(0), '<b>Camille</b> Martin');
+    await type(inputs.nth(2), 'Ateliers Martin & Fils');
+    await type(inputs.nth(3), '+33 (0)1 23 45 67 89');
+    await type(inputs.nth(4), 'camille@ateliers-martin.fr');
+    await type(inputs.nth(5), 'www.ateliers-martin.fr');
+    assert.equal(await page.locator('#tool iframe').isVisible(), true);
+    assert.equal(await frame.locator('td >> nth=0').textContent().then((t) => t.includes('<b>Camille</b> Martin')), true);
+    assert.equal(await frame.locator('b').count(), 0, 'the typed tag stays text');
+    assert.equal(await frame.locator('a').count(), 3);
+
+    // A 400 × 200 logo comes out 120 × 60, embedded.
+    await page.setInputFiles('#tool input[type=file]', { name: 'logo.png', mimeType: 'image/png', buffer: png(400, 200) });
+    await frame.locator('img').waitFor();
+    assert.deepEqual(await frame.locator('img').evaluate(async (img) => { await img.decode(); return [img.naturalWidth, img.naturalHeight]; }), [120, 60]);
+
+    // The clipboard holds the formatted signature and its text.
+    await buttons.nth(0).click();
+    const clip = await page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read({ unsanitized: ['text/html'] });
+      const html = item.types.includes('text/html') ? await (await item.getType('text/html')).text() : '';
+      return { types: item.types, html, text: await (await item.getType('text/plain')).text() };
+    });
+    assert.ok(clip.types.includes('text/html'), clip.types.join());
+    assert.ok(clip.html.includes('&lt;b&gt;Camille&lt;/b&gt;'));
+    assert.ok(clip.text.startsWith('<b>Camille</b> Martin\n'));
+
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'signature-'));
+    try {
+      const [download] = await Promise.all([page.waitForEvent('download'), buttons.nth(1).click()]);
+      assert.equal(download.suggestedFilename(), 'signature.html');
+      const file = path.join(dir, 'signature.html');
+      await download.saveAs(file);
+      const html = readFileSync(file, 'utf8');
+      assert.ok(html.includes('&lt;b&gt;Camille&lt;/b&gt; Martin') && !html.includes('<b>'));
+      // The browser's parser, in a blank page of its own, reads what a mail client would get.
+      const reader = await site.browser.newPage();
+      await reader.setContent(html);
+      const seen = await reader.evaluate(async () => {
+        const els = [...document.body.querySelectorAll('*')];
+        const img = document.querySelector('img');
+        await img.decode();
+        return {
+          tags: [...new Set(els.map((e) => e.localName))].sort(),
+          unstyled: els.filter((e) => !e.getAttribute('style')).map((e) => e.localName),
+          name: document.querySelector('td td').textContent,
+          bold: document.querySelectorAll('b').length,
+          links: [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')),
+          image: [img.getAttribute('src').slice(0, 22), img.naturalWidth, img.naturalHeight],
+          dir: document.querySelector('table').getAttribute('dir'),
+        };
+      });
+      await reader.close();
+      assert.deepEqual(seen.tags, ['a', 'img', 'table', 'tbody', 'td', 'tr'], 'tables only (tbody is the parser’s own)');
+      assert.deepEqual(seen.unstyled.filter((t) => t !== 'tbody'), [], 'every element styled inline');
+      assert.equal(seen.name, '<b>Camille</b> Martin');
+      assert.equal(seen.bold, 0);
+      assert.deepEqual(seen.links, ['tel:+33123456789', 'mailto:camille@ateliers-martin.fr', 'https://www.ateliers-martin.fr']);
+      assert.deepEqual(seen.image, ['data:image/png;base64,', 120, 60]);
+      assert.equal(seen.dir, route === '/signature-email' ? 'ltr' : 'rtl');
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+
+    // A script link is refused with the page's message, and nothing is offered.
+    await type(inputs.nth(5), 'javascript:alert(1)');
+    const refusal = await page.textContent('#tool .calc-result .err');
+    if (route === '/signature-email')
+      assert.equal(refusal, 'Seuls les liens web en http:// ou https:// sont acceptés : « javascript: » est refusé.');
+    else assert.ok(refusal.includes('javascript') && !/acceptés/.test(refusal), refusal);
+    assert.equal(await buttons.nth(1).isDisabled(), true);
+    assert.equal(await page.locator('#tool iframe').isHidden(), true);
+    assert.deepEqual(problems, [], route);
+    await page.close();
+  }
+});

@@ -1,0 +1,85 @@
+// Every tool view's French texts have their translation in the five other locales, with
+// the same placeholders: a missing key would show French in the middle of an Arabic page,
+// and a dropped "{montant}" would print a sentence without its number.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import path from 'node:path';
+
+const source = process.env.QUORIX_SOURCE_DIR ?? '.';
+const LOCALES = ['en', 'es', 'de', 'pt', 'ar'];
+
+// The object literal that starts at `start` (an opening brace), read with awareness of
+// strings and comments so that a "{montant}" inside a text does not count as a brace.
+function objectLiteral(text, start) {
+  let depth = 0;
+  for (let i = start; i < text.length; i++) {
+    const c = text[i];
+    if (c === '"' || c === "'" || c === '`') {
+      for (i++; i < text.length && text[i] !== c; i++) if (text[i] === '\\') i++;
+    } else if (c === '/' && text[i + 1] === '/') {
+      while (i < text.length && text[i] !== '\n') i++;
+    } else if (c === '/' && text[i + 1] === '*') {
+      i = text.indexOf('*/', i + 2) + 1;
+    } else if (c === '{') depth++;
+    else if (c === '}' && --depth === 0) return text.slice(start, i + 1);
+  }
+  throw new Error('unterminated object literal');
+}
+
+// The tables of French texts a view declares: tr('<module>', { … }).
+function frenchTables(file) {
+  const text = readFileSync(file, 'utf8');
+  const tables = [];
+  for (const m of text.matchAll(/\btr\(\s*'([\w.-]+)'\s*,\s*\{/g)) {
+    const literal = objectLiteral(text, m.index + m[0].length - 1);
+    tables.push({ module: m[1], texts: Function(`"use strict"; return (${literal});`)() });
+  }
+  return tables;
+}
+
+const placeholders = (s) => [...String(s).matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+
+function views() {
+  const tools = path.join(source, 'tools');
+  const out = [];
+  for (const family of readdirSync(tools)) {
+    const dir = path.join(tools, family, 'views');
+    if (!existsSync(dir)) continue;
+    for (const f of readdirSync(dir)) if (f.endsWith('.js')) out.push(path.join(dir, f));
+  }
+  return out;
+}
+
+test('every view text is translated in five locales with the same placeholders', () => {
+  const problems = [];
+  const files = views();
+  assert.ok(files.length > 0, 'no tool view found');
+  for (const file of files) {
+    for (const { module, texts } of frenchTables(file)) {
+      const stringsFile = path.join(source, 'site/i18n/modules', `${module}.json`);
+      if (!existsSync(stringsFile)) {
+        problems.push(`${module}: no module strings file`);
+        continue;
+      }
+      const table = JSON.parse(readFileSync(stringsFile, 'utf8'));
+      for (const loc of LOCALES) {
+        const t = table[loc] ?? {};
+        for (const [key, fr] of Object.entries(texts)) {
+          if (typeof fr !== 'string') continue;
+          if (typeof t[key] !== 'string' || t[key].trim() === '') problems.push(`${module} ${loc}: "${key}" missing`);
+          else if (placeholders(t[key]).join() !== placeholders(fr).join())
+            problems.push(`${module} ${loc}: "${key}" has {${placeholders(t[key])}} instead of {${placeholders(fr)}}`);
+        }
+        for (const key of Object.keys(t)) if (!(key in texts)) problems.push(`${module} ${loc}: "${key}" is not a text of the view`);
+      }
+    }
+  }
+  assert.deepEqual(problems, []);
+});
+
+test('the reader of a view finds texts with braces and comments', () => {
+  const sample = "x; tr('m', { a: 'Total {n} } fin', // { commentaire\n b: \"{x}\" /* } */, c: `y` });";
+  const literal = objectLiteral(sample, sample.indexOf('{'));
+  assert.deepEqual(Function(`return (${literal});`)(), { a: 'Total {n} } fin', b: '{x}', c: 'y' });
+});
