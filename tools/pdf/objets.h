@@ -1,0 +1,244 @@
+// The values of the PDF language and the builder that numbers objects and writes a complete
+// file with a classic cross-reference table.
+//
+// The writer is deterministic: numbers are formatted by our own rule, never by the process
+// locale, and given the same objects, identifier and order of calls it writes the same bytes.
+// Texts handed to this layer are UTF-8.
+//
+// Safe for odd input: a non-finite number is written 0, nesting deeper than 80 levels is
+// written null, a chain of references longer than 64 hops resolves to null. Misuse of the
+// builder (setting an object number it never handed out) gives a `PdfError`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace quorix::pdf {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+// Every failure of the PDF engines. Its message is French, meant for the screen, and is
+// shown to the user as it stands.
+struct PdfError : std::runtime_error {
+    explicit PdfError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A name, held without its slash ("Type", "FlateDecode"). Escaping happens on writing.
+struct Name {
+    std::string value;
+    Name() = default;
+    Name(std::string v) : value(std::move(v)) {}
+    Name(const char* v) : value(v) {}
+    bool operator==(const Name&) const = default;
+};
+
+// A string object: a byte sequence (strings may be binary). Always written in hexadecimal.
+struct PStr {
+    Bytes bytes;
+
+    PStr() = default;
+    explicit PStr(Bytes b) : bytes(std::move(b)) {}
+
+    // Printable ASCII (0x20–0x7E) only: one byte per character. Otherwise the byte-order mark
+    // FE FF and the UTF-16BE code units (supplementary characters as their two surrogates).
+    // Ill-formed UTF-8 contributes U+FFFD.
+    static PStr fromText(std::string_view utf8);
+
+    // The text as UTF-8: FE FF → UTF-16BE (a trailing odd byte ignored, a lone surrogate
+    // becomes U+FFFD); EF BB BF → UTF-8 after the mark (repaired when ill-formed); anything
+    // else one byte per character, the byte being the code point.
+    std::string toText() const;
+
+    bool operator==(const PStr&) const = default;
+};
+
+// An indirect reference. The writer always uses generation 0.
+struct Ref {
+    std::uint32_t num = 0;
+    std::uint32_t gen = 0;
+    bool operator==(const Ref&) const = default;
+};
+
+class Value;
+using Array = std::vector<Value>;
+
+// A dictionary whose written order is its insertion order. Replacing a key keeps its place.
+// Lookups are linear: PDF dictionaries hold a handful of keys.
+class Dict {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    Dict() = default;
+    Dict(std::initializer_list<Entry> entries);
+
+    // The value under `key`, or nullptr.
+    const Value* get(std::string_view key) const;
+    Value* get(std::string_view key);
+    bool has(std::string_view key) const { return get(key) != nullptr; }
+    // Replaces the value in place, or appends the key last.
+    Dict& set(std::string key, Value value);
+    bool erase(std::string_view key);
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    auto begin() { return entries_.begin(); }
+    auto end() { return entries_.end(); }
+
+    bool operator==(const Dict& other) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// A stream: its dictionary and its raw bytes, still encoded by the filters the dictionary
+// names. `Length` is set by the writer.
+struct PStream {
+    Dict dict;
+    Bytes data;
+    bool operator==(const PStream&) const = default;
+};
+
+// One PDF value: null, boolean, number, name, string, array, dictionary, stream or reference.
+// Numbers are doubles, as in the page's scripts.
+class Value {
+public:
+    using Storage = std::variant<std::nullptr_t, bool, double, Name, PStr, Array, Dict, PStream, Ref>;
+
+    Value() : v_(nullptr) {}
+    Value(std::nullptr_t) : v_(nullptr) {}
+    Value(bool b) : v_(b) {}
+    template <class T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T number) : v_(static_cast<double>(number)) {}
+    Value(Name n) : v_(std::move(n)) {}
+    Value(PStr s) : v_(std::move(s)) {}
+    Value(Array a) : v_(std::move(a)) {}
+    Value(Dict d) : v_(std::move(d)) {}
+    Value(PStream s) : v_(std::move(s)) {}
+    Value(Ref r) : v_(r) {}
+    // A bare C string would silently become a boolean: say Name("…") or PStr::fromText("…").
+    Value(const char*) = delete;
+
+    bool isNull() const { return std::holds_alternative<std::nullptr_t>(v_); }
+    const bool* boolean() const { return std::get_if<bool>(&v_); }
+    const double* number() const { return std::get_if<double>(&v_); }
+    const Name* name() const { return std::get_if<Name>(&v_); }
+    const PStr* string() const { return std::get_if<PStr>(&v_); }
+    const Array* array() const { return std::get_if<Array>(&v_); }
+    Array* array() { return std::get_if<Array>(&v_); }
+    const Dict* dict() const { return std::get_if<Dict>(&v_); }
+    Dict* dict() { return std::get_if<Dict>(&v_); }
+    const PStream* stream() const { return std::get_if<PStream>(&v_); }
+    PStream* stream() { return std::get_if<PStream>(&v_); }
+    const Ref* ref() const { return std::get_if<Ref>(&v_); }
+
+    // True when this is the name `n`.
+    bool isName(std::string_view n) const {
+        const Name* p = name();
+        return p && p->value == n;
+    }
+
+    const Storage& storage() const { return v_; }
+    bool operator==(const Value& other) const { return v_ == other.v_; }
+
+private:
+    Storage v_;
+};
+
+inline Dict::Dict(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) set(e.first, e.second);
+}
+
+// ---- Serialisation --------------------------------------------------------------------------
+
+// A number as the writer writes it: "0" when not finite; an integer in decimal digits;
+// otherwise fixed-point with 5 decimals (a tie rounds away from zero), trailing zeros and a
+// trailing point removed; "-0" becomes "0". 0.1 + 0.2 → "0.3", −0.000001 → "0", 12.5 → "12.5".
+std::string formatNumber(double v);
+
+// "/" and the name, with every byte outside 0x21–0x7E and each of # ( ) < > [ ] { } / %
+// written "#" and two lower-case hex digits. UTF-8 names are escaped byte by byte.
+std::string formatName(std::string_view name);
+
+// Appends the written form of `value`. A stream met here (inside another value) is written as
+// its dictionary with `Length`; `build` writes top-level streams with their body.
+void writeValue(Bytes& out, const Value& value);
+// The written form as text (streams: their dictionary only).
+std::string serialize(const Value& value);
+
+// Text to bytes, one byte per character: the low 8 bits of each code point. Meant for ASCII
+// and Latin-1 text (content streams are ASCII by construction); bytes of an ill-formed UTF-8
+// sequence are kept as they are.
+Bytes bytesOf(std::string_view text);
+Bytes concatBytes(std::initializer_list<ByteView> parts);
+Bytes concatBytes(const std::vector<Bytes>& parts);
+
+// ---- Builder --------------------------------------------------------------------------------
+
+// Fills `out` with random bytes. The default draws from std::random_device; tests inject a
+// fixed source to get golden bytes.
+using RandomSource = std::function<void(std::span<std::uint8_t> out)>;
+RandomSource defaultRandomSource();
+
+struct BuildInput {
+    Ref root;                  // the catalogue
+    std::optional<Ref> info;   // the document-information dictionary
+    std::string id;            // hexadecimal identifier; empty: 16 random bytes
+    RandomSource random;       // used when `id` is empty; empty: defaultRandomSource()
+};
+
+class PdfBuilder {
+public:
+    // A new object number whose slot is empty. Numbers start at 1, are handed out in the order
+    // of reserve/add calls and never reused.
+    Ref reserve();
+    // Fills the slot of `ref` and returns `ref`. PdfError for a number never handed out.
+    Ref set(Ref ref, Value value);
+    // reserve + set.
+    Ref add(Value value);
+    // add of a new PStream.
+    Ref addStream(Dict dict, Bytes data);
+
+    // The value in the slot of a reference (null when the slot is unset or unknown); any other
+    // value is returned unchanged. The reference stays valid while the builder lives (slots
+    // never move), but `set` on the same slot replaces what it points to.
+    const Value& get(const Value& value) const;
+    // The slot's value for in-place changes, or nullptr when unset or unknown.
+    Value* find(Ref ref);
+    const Value* find(Ref ref) const;
+
+    // Follows references inside this builder, at most 64 hops (a longer chain gives null).
+    const Value& deref(const Value& value) const;
+
+    // Highest object number + 1: the /Size of the cross-reference table.
+    std::uint32_t size() const { return static_cast<std::uint32_t>(slots_.size()); }
+
+    // The complete file: header, objects in increasing number (unset slots skipped), the
+    // cross-reference table (unset slots as free "f" entries), trailer, startxref, %%EOF.
+    Bytes build(const BuildInput& input) const;
+
+    // Set by the page importer: run by `assemble` on the catalogue before it is added, with
+    // the final page order (restores the document structure of imported files).
+    std::function<void(PdfBuilder&, Dict& catalogue, const std::vector<Ref>& pageRefs)> onAssemble;
+
+private:
+    // Slot 0 is never used. A deque, so that references returned by get/find stay valid as
+    // objects are added.
+    std::deque<std::optional<Value>> slots_{std::nullopt};
+};
+
+}  // namespace quorix::pdf

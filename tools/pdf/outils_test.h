@@ -1,0 +1,67 @@
+// Helpers of the pdf tests: a scratch folder and the independent readers (qpdf, poppler-utils)
+// run on the files the tests write.
+#pragma once
+
+#include "objets.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace quorix::pdf::test {
+
+// A fresh folder under QUORIX_TEST_TMP (or the system's temporary folder).
+inline std::filesystem::path scratchDir() {
+    static std::filesystem::path dir = [] {
+#ifdef QUORIX_TEST_TMP
+        std::filesystem::path base = QUORIX_TEST_TMP;
+#else
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+#endif
+        std::filesystem::create_directories(base);
+        std::string templ = (base / "pdf-XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+        return std::filesystem::path(templ);
+    }();
+    return dir;
+}
+
+inline std::filesystem::path writeFile(const std::string& name, const Bytes& bytes) {
+    std::filesystem::path p = scratchDir() / name;
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return p;
+}
+
+struct Run {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+// Runs a shell command and collects what it prints.
+inline Run run(const std::string& command) {
+    Run r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    int st = pclose(pipe);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline std::string quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+inline bool haveTool(const char* name) { return run(std::string("command -v ") + name).status == 0; }
+
+inline std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+}  // namespace quorix::pdf::test
