@@ -1,0 +1,71 @@
+// Calculation notes: any calculator hands over the state on screen and gets an A4 PDF
+// (assumptions, steps, result, rule applied, caution, scope, fingerprint, signature block),
+// composed on this machine by the pdf engine.
+//
+//   import { hypothese, etape, boutonNote } from './_note';
+//   zone.append(boutonNote(() => dernierEtat && { outil, objet, hypotheses, etapes, resultat }));
+//
+// `fournir` is called at click time and returns the request built from the last computed
+// state, or nothing while the input is incomplete (then the click does nothing).
+import { button, download, el, LOCALE } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+
+export const hypothese = (libelle, valeur, unite = '', saisie = true) => ({ libelle, valeur: String(valeur), unite, saisie });
+export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
+
+// The frame is translated by the engine; only the button's label is needed here. An Arabic
+// page gets the English note (the standard PDF fonts have no Arabic script), so its label too.
+const BOUTON = {
+  fr: 'Télécharger la note de calcul',
+  en: 'Download the calculation note',
+  es: 'Descargar la nota de cálculo',
+  pt: 'Descarregar a nota de cálculo',
+  de: 'Berechnungsnachweis herunterladen',
+};
+
+const deux = (n) => String(n).padStart(2, '0');
+function aujourdhui() {
+  const d = new Date();
+  return `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
+}
+
+// The PDF of a request, with the file name the engine chose from the tool's name and the date.
+export async function composerNote(n) {
+  const moteur = await chargerMoteur('pdf');
+  const { valeur, fichiers } = moteur.appeler('calc-note', { locale: LOCALE, date: aujourdhui(), ...n });
+  const [f] = fichiers;
+  return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte };
+}
+
+export async function genererNote(n) {
+  const { blob, nom } = await composerNote(n);
+  download(blob, nom);
+}
+
+export function boutonNote(fournir, libelle) {
+  const texte = libelle ?? BOUTON[LOCALE] ?? BOUTON.en;
+  const probleme = el('p', { class: 'err', role: 'alert', hidden: true });
+  const b = button(texte, async () => {
+    let demande;
+    try {
+      demande = fournir();
+    } catch {
+      return;
+    }
+    if (!demande) return;
+    b.disabled = true;
+    probleme.hidden = true;
+    try {
+      await genererNote(demande);
+    } catch (e) {
+      // Shown under the button; the state on screen is untouched.
+      probleme.textContent = e?.message ?? String(e);
+      probleme.hidden = false;
+      if (!probleme.isConnected) b.after(probleme);
+    } finally {
+      b.disabled = false;
+    }
+  });
+  b.classList.add('note-button');
+  return b;
+}

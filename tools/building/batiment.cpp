@@ -1,0 +1,242 @@
+#include "batiment.h"
+
+#include "format.h"
+#include "money.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+
+namespace quorix::building {
+
+using engine::EngineError;
+
+void refuserIncomplet(const Incomplet& si, const std::string& champ) {
+    throw EngineError(si.code, si.message, {{"incomplet", true}, {"champ", champ}});
+}
+
+void refuserHorsLimites(const std::string& champ) {
+    throw EngineError("horsLimites", "Les valeurs saisies sont trop grandes pour être calculées.", {{"champ", champ}});
+}
+
+// ---- Formatting ------------------------------------------------------------------------
+
+std::string Format::nf(double v, int d) const { return core::formatNombre(core::arrondi(v, d), locale_, d, d); }
+std::string Format::nf0(double v) const { return core::formatNombre(core::arrondi(v, 0), locale_, 0, 0); }
+std::string Format::nfs(double v, int d) const { return core::formatNombre(core::arrondi(v, d), locale_, 0, d); }
+std::string Format::u(double v, const std::string& unite, int d) const { return nf(v, d) + "\u00a0" + unite; }
+std::string Format::eur(double v) const { return core::formatMonnaie(core::arrondiCentimes(v), "EUR", locale_); }
+
+// ---- Reading the arguments ----------------------------------------------------------------
+
+Saisie::Saisie(const Json& args, const Json& defauts)
+    : args_(args), defauts_(defauts), format_(engine::text(args, "locale", "fr-FR")) {
+    if (!args.is_object()) throw EngineError("argument", "Données de calcul invalides.");
+    if (args.contains("saisis") && !args["saisis"].is_null()) {
+        const Json& s = args["saisis"];
+        if (!s.is_array()) throw EngineError("argument", "Liste des champs saisis attendue : saisis.", {{"name", "saisis"}});
+        for (const auto& x : s)
+            if (x.is_string()) saisis_.push_back(x.get<std::string>());
+    }
+}
+
+bool Saisie::saisi(const std::string& champ) const { return std::find(saisis_.begin(), saisis_.end(), champ) != saisis_.end(); }
+
+const Json& Saisie::valeur(const char* champ) const {
+    if (args_.contains(champ)) return args_[champ];
+    if (defauts_.contains(champ)) return defauts_[champ];
+    static const Json rien = nullptr;
+    return rien;
+}
+
+double Saisie::nombre(const char* champ) const {
+    const Json& v = valeur(champ);
+    if (v.is_null()) return std::nan("");
+    double x;
+    if (v.is_number()) {
+        x = v.get<double>();
+    } else {
+        throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"name", champ}});
+    }
+    if (!std::isfinite(x)) throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"name", champ}});
+    if (std::fabs(x) > kPlafond) refuserHorsLimites(champ);
+    // Below a billionth nothing typed is meant: read as 0 rather than divided by.
+    if (std::fabs(x) < kPlancher) return 0;
+    return x;
+}
+
+double Saisie::positif(const char* champ, const Incomplet& si) const {
+    const double v = nombre(champ);
+    if (!(v > 0)) refuserIncomplet(si, champ);
+    return v;
+}
+
+double Saisie::positifOuNul(const char* champ) const {
+    const double v = nombre(champ);
+    return v > 0 ? v : 0;
+}
+
+double Saisie::compte(const char* champ, double minimum) const {
+    const double v = nombre(champ);
+    if (!(v == v)) return minimum;
+    return std::max(minimum, std::round(v));
+}
+
+bool Saisie::coche(const char* champ) const {
+    const Json& v = valeur(champ);
+    if (v.is_null()) return false;
+    if (!v.is_boolean()) throw EngineError("argument", std::string("Vrai ou faux attendu : ") + champ + ".", {{"name", champ}});
+    return v.get<bool>();
+}
+
+std::string Saisie::choix(const char* champ, const std::vector<std::string>& permis) const {
+    const Json& v = valeur(champ);
+    const std::string s = v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
+    if (std::find(permis.begin(), permis.end(), s) == permis.end())
+        throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"name", champ}, {"valeur", s.substr(0, 40)}});
+    return s;
+}
+
+double Saisie::choixNombre(const char* champ, const std::vector<double>& permis) const {
+    const Json& v = valeur(champ);
+    double x = std::nan("");
+    if (v.is_number()) x = v.get<double>();
+    else if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        char* fin = nullptr;
+        x = std::strtod(s.c_str(), &fin);
+        if (s.empty() || *fin) x = std::nan("");
+    }
+    for (double p : permis)
+        if (x == p) return p;
+    const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+    throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"name", champ}, {"valeur", s.substr(0, 40)}});
+}
+
+// ---- Texts and note material ---------------------------------------------------------------
+
+std::string remplir(const std::string& modele, const std::map<std::string, std::string>& valeurs) {
+    std::string out;
+    for (std::size_t i = 0; i < modele.size();) {
+        if (modele[i] == '{') {
+            const std::size_t fin = modele.find('}', i);
+            if (fin != std::string::npos) {
+                const auto it = valeurs.find(modele.substr(i + 1, fin - i - 1));
+                if (it != valeurs.end()) {
+                    out += it->second;
+                    i = fin + 1;
+                    continue;
+                }
+            }
+        }
+        out += modele[i++];
+    }
+    return out;
+}
+
+Json texte(const std::string& cle, const std::string& modele, const std::map<std::string, std::string>& valeurs) {
+    Json v = Json::object();
+    for (const auto& [k, x] : valeurs) v[k] = x;
+    return {{"cle", cle}, {"texte", remplir(modele, valeurs)}, {"valeurs", v}};
+}
+
+Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie) {
+    return {{"cle", cle}, {"libelle", libelle}, {"valeur", valeur}, {"unite", unite}, {"saisie", saisie}};
+}
+
+Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite) {
+    return {{"libelle", libelle}, {"expression", expression}, {"resultat", resultat}, {"unite", unite}};
+}
+
+Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite) {
+    return {{"libelle", libelle}, {"valeur", valeur}, {"unite", unite}};
+}
+
+double plafond(double v) { return std::ceil(v - 1e-9 * std::max(1.0, std::fabs(v))); }
+
+Json entier(double v) {
+    if (std::fabs(v) < 9e15) return Json(static_cast<long long>(std::llround(v)));
+    return Json(v);
+}
+
+// ---- Containers ---------------------------------------------------------------------------
+
+std::vector<Contenant> packs(double besoin, const std::vector<double>& tailles) {
+    if (!(besoin > 0) || tailles.empty() || !std::isfinite(besoin)) return {};
+    // Beyond this the count of containers no longer fits the integer grid: nothing sensible
+    // to tally (callers refuse such quantities before they get here).
+    if (besoin > 1e13) return {};
+    // Work in whole grid units: 1 when every size is whole, else hundredths.
+    const bool entiers = std::all_of(tailles.begin(), tailles.end(), [](double t) { return t == std::floor(t); });
+    const double grille = entiers ? 1 : 100;
+    std::vector<long long> pas;
+    for (double t : tailles) pas.push_back(std::max(1LL, std::llround(t * grille)));
+    const long long plusGrand = *std::max_element(pas.begin(), pas.end());
+    long long cible = std::max(1LL, static_cast<long long>(std::ceil(besoin * grille - 0.000001)));
+
+    // A large need is mostly bought in the largest container, and this stays exact: among
+    // any plusGrand / g smaller containers (g the gcd of the steps) some subset sums to a
+    // multiple of plusGrand and could be swapped for fewer large ones, so a best purchase
+    // holds fewer than plusGrand / g smaller containers, worth less than that × plusGrand.
+    // The large ones beyond that window are set aside and the table stays small.
+    long long g = 0;
+    for (long long p : pas) g = std::gcd(g, p);
+    const long long fenetre = std::max(1000LL, (plusGrand / g + 1) * plusGrand);
+    long long reserve = 0;
+    if (cible > fenetre) {
+        reserve = (cible - fenetre) / plusGrand;
+        cible -= reserve * plusGrand;
+    }
+    const long long borne = cible + plusGrand;
+    std::vector<long long> compte(std::size_t(borne + 1), LLONG_MAX);
+    std::vector<int> choix(std::size_t(borne + 1), -1);
+    compte[0] = 0;
+    for (long long v = 1; v <= borne; ++v)
+        for (std::size_t i = 0; i < pas.size(); ++i) {
+            const long long s = pas[i];
+            if (s > v || compte[std::size_t(v - s)] == LLONG_MAX) continue;
+            // Strictly fewer only: ties keep the size given first.
+            if (compte[std::size_t(v - s)] + 1 < compte[std::size_t(v)]) {
+                compte[std::size_t(v)] = compte[std::size_t(v - s)] + 1;
+                choix[std::size_t(v)] = int(i);
+            }
+        }
+    long long total = cible;
+    while (total <= borne && compte[std::size_t(total)] == LLONG_MAX) ++total;
+    if (total > borne) return {};  // unreachable: the largest step always reaches it
+    std::vector<long long> nombres(pas.size(), 0);
+    for (long long v = total; v > 0; v -= pas[std::size_t(choix[std::size_t(v)])]) ++nombres[std::size_t(choix[std::size_t(v)])];
+    const auto iGrand = std::size_t(std::max_element(pas.begin(), pas.end()) - pas.begin());
+    nombres[iGrand] += reserve;
+
+    std::vector<Contenant> out;
+    for (std::size_t i = 0; i < tailles.size(); ++i)
+        if (nombres[i] > 0) out.push_back({tailles[i], nombres[i]});
+    std::sort(out.begin(), out.end(), [](const Contenant& a, const Contenant& b) { return a.taille > b.taille; });
+    return out;
+}
+
+double totalContenants(const std::vector<Contenant>& c) {
+    double t = 0;
+    for (const auto& x : c) t += x.taille * double(x.nombre);
+    return core::arrondi(t, 2);
+}
+
+std::string texteContenants(const std::vector<Contenant>& c, const Format& f, const std::string& unite) {
+    if (c.empty()) return "—";
+    std::string out;
+    for (const auto& x : c) {
+        if (!out.empty()) out += " + ";
+        out += f.nf0(double(x.nombre)) + " × " + f.nfs(x.taille) + "\u00a0" + unite;
+    }
+    return out;
+}
+
+Json jsonContenants(const std::vector<Contenant>& c) {
+    Json a = Json::array();
+    for (const auto& x : c) a.push_back({{"taille", x.taille}, {"nombre", x.nombre}});
+    return a;
+}
+
+}  // namespace quorix::building

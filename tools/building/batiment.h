@@ -1,0 +1,119 @@
+// Shared groundwork of the building and home calculators: reading a call's arguments
+// against a tool's defaults, numbers written with their unit, texts with placeholders,
+// the material of a calculation note, and the cheapest purchase in commercial containers.
+//
+// Contract of every calculator of the family (one JSON object in, one out):
+// - an absent argument takes the tool's default (published by its ".presets" entry);
+// - `locale` (BCP 47 tag, default "fr-FR") formats the numbers written into texts;
+// - `saisis` (array of argument names) lists the fields the user touched: an assumption of
+//   the calculation note is marked `saisie` exactly when its field is listed;
+// - a required value that is null (an emptied field), zero or negative stops the
+//   calculation with the tool's fill-in sentence: EngineError whose values carry
+//   `incomplet: true` and `champ`; the page shows the sentence as its headline, clears the
+//   results and offers no note. Every other refusal (a text where a number is expected, a
+//   non-finite number, a value above kPlafond, an unknown choice) is a plain EngineError
+//   with a clear French message. No input crashes, hangs or returns NaN.
+#pragma once
+
+#include "engine.h"
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorix::building {
+
+using engine::Json;
+
+// Any magnitude typed by a person stays far below this; above it the value is a slip and
+// is refused before it can overflow a product or size a table.
+constexpr double kPlafond = 1e9;
+// A magnitude below this is read as 0 (so that 1e-300 is "nothing", never a divisor).
+constexpr double kPlancher = 1e-9;
+
+// A fill-in sentence and its stable code.
+struct Incomplet {
+    const char* code;
+    const char* message;
+};
+
+[[noreturn]] void refuserIncomplet(const Incomplet& si, const std::string& champ);
+[[noreturn]] void refuserHorsLimites(const std::string& champ);
+
+// Numbers in the page's locale, the unit always attached.
+class Format {
+public:
+    explicit Format(std::string locale) : locale_(std::move(locale)) {}
+    const std::string& locale() const { return locale_; }
+    std::string nf(double v, int d = 2) const;   // exactly d decimals
+    std::string nf0(double v) const;             // an integer (bags, tiles, steps)
+    std::string nfs(double v, int d = 2) const;  // up to d decimals, no trailing zeros
+    std::string u(double v, const std::string& unite, int d = 2) const;  // nf, a space, the unit
+    std::string eur(double v) const;             // money in euros, to the cent
+
+private:
+    std::string locale_;
+};
+
+// One call's arguments read against the tool's defaults.
+class Saisie {
+public:
+    Saisie(const Json& args, const Json& defauts);
+
+    const Format& format() const { return format_; }
+    bool saisi(const std::string& champ) const;
+
+    // The raw number: absent → default; null → NaN. A non-number, a non-finite number or a
+    // magnitude above kPlafond is refused; a magnitude below kPlancher reads as 0.
+    double nombre(const char* champ) const;
+    // A required value: null, zero or negative gives the fill-in sentence `si`.
+    double positif(const char* champ, const Incomplet& si) const;
+    // An optional amount or percentage: null counts as 0, a negative value is clamped to 0.
+    double positifOuNul(const char* champ) const;
+    // A count of identical items: rounded to an integer, at least `minimum` (null too).
+    double compte(const char* champ, double minimum) const;
+    bool coche(const char* champ) const;
+    // One of the allowed keys, else a clear refusal naming the field.
+    std::string choix(const char* champ, const std::vector<std::string>& permis) const;
+    // A choice between numbers (a dose, a bag size…), given as a number or its text.
+    double choixNombre(const char* champ, const std::vector<double>& permis) const;
+
+    const Json& args() const { return args_; }
+
+private:
+    const Json& valeur(const char* champ) const;
+    const Json& args_;
+    const Json& defauts_;
+    Format format_;
+    std::vector<std::string> saisis_;
+};
+
+// A text of the page with its key in the tool's strings, its French wording filled in,
+// and the formatted values of its placeholders (so that another locale can refill it).
+Json texte(const std::string& cle, const std::string& modele, const std::map<std::string, std::string>& valeurs = {});
+std::string remplir(const std::string& modele, const std::map<std::string, std::string>& valeurs);
+
+// Material of the calculation note: an assumption, a step, the result.
+Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie);
+Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite = "");
+Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite);
+
+// Rounded up, tolerant of binary noise: 840.0000000001 kg in 35 kg bags is 24 bags.
+double plafond(double v);
+// A whole count as a JSON integer.
+Json entier(double v);
+
+// Cheapest purchase in commercial containers: the least material, and for equal material
+// the fewest containers. Empty when `besoin` is not positive or `tailles` is empty.
+struct Contenant {
+    double taille;
+    long long nombre;
+};
+std::vector<Contenant> packs(double besoin, const std::vector<double>& tailles);
+double totalContenants(const std::vector<Contenant>& c);
+// "2 × 25 kg + 1 × 5 kg"; "—" when empty.
+std::string texteContenants(const std::vector<Contenant>& c, const Format& f, const std::string& unite);
+Json jsonContenants(const std::vector<Contenant>& c);
+
+}  // namespace quorix::building
