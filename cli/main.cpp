@@ -57,6 +57,13 @@ int list() {
             if (e.tool == t.impl) entries += (entries.empty() ? "" : ", ") + e.name;
         std::cout << id << "\t" << t.slug << "\t" << (entries.empty() ? "-" : entries) << "\n";
     }
+    // Shared entries that serve several pages (the calculation note, for one) have no page
+    // of their own.
+    for (const auto& e : registry().entries()) {
+        bool page = false;
+        for (const auto& t : kTools) page = page || e.tool == t.impl;
+        if (!page && !e.tool.empty()) std::cout << e.name << "\t-\t" << e.name << "\n";
+    }
     return 0;
 }
 
