@@ -1,7 +1,51 @@
 #include "registre.h"
 
+#include "qr.h"
+
 namespace quorix::text {
 
-void enregistrer(engine::Registry&) {}
+using engine::Call;
+using engine::EngineError;
+using engine::Json;
+using engine::Result;
+using engine::text;
+
+namespace {
+
+// {texte, niveau: M|Q|H|L, format?: png|svg} → {version, taille, masque, niveau, eci,
+// modules: one text of "0"/"1" per row, cote (pixels of the pictures)} and, when a format is
+// asked, the file "qrcode.png" or "qrcode.svg".
+Result qrcode(const Call& c) {
+    const QrCode qr = encoderQr(text(c.args, "texte"), lireNiveau(text(c.args, "niveau", "M")));
+    const std::string format = text(c.args, "format");
+    if (!format.empty() && format != "png" && format != "svg")
+        throw EngineError("argument", "Format inconnu : " + format + ".", {{"name", "format"}});
+
+    Json lignes = Json::array();
+    for (int y = 0; y < qr.taille; ++y) {
+        std::string ligne(static_cast<std::size_t>(qr.taille), '0');
+        for (int x = 0; x < qr.taille; ++x)
+            if (qr.sombre(x, y)) ligne[static_cast<std::size_t>(x)] = '1';
+        lignes.push_back(std::move(ligne));
+    }
+    Result r;
+    r.value = {{"version", qr.version}, {"taille", qr.taille}, {"masque", qr.masque},
+               {"niveau", std::string(1, lettreNiveau(qr.niveau))}, {"eci", qr.eci},
+               {"cote", cotePixels(qr)}, {"modules", std::move(lignes)}};
+    if (format == "png") r.files.push_back({"qrcode.png", "image/png", qrPng(qr)});
+    if (format == "svg") {
+        const std::string svg = qrSvg(qr);
+        r.files.push_back({"qrcode.svg", "image/svg+xml", std::vector<std::uint8_t>(svg.begin(), svg.end())});
+    }
+    return r;
+}
+
+}  // namespace
+
+void enregistrer(engine::Registry& registry) {
+    registry.add({"qrcode", "qrcode",
+                  "QR code : {texte, niveau: M|Q|H|L, format?: png|svg} → {version, taille, masque, modules} (+ qrcode.png|svg)",
+                  qrcode});
+}
 
 }  // namespace quorix::text

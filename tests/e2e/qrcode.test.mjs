@@ -1,0 +1,124 @@
+// The QR code page in the built app's site, in French and in Arabic: the sample address is
+// drawn at once, typing gives the version sentence, the PNG download is read back by an
+// independent decoder (zbarimg) and the SVG download has the picture's size; a text too
+// long for version 40 is refused in the page's language.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
+import { catalogue } from '../lib/calculators.mjs';
+
+const entree = catalogue('confidentialite').find((t) => t.impl === 'qrcode');
+const routes = { fr: `/${entree.fr.slug}`, ar: `/ar/${entree.ar.slug}` };
+
+const site = {};
+before(async () => {
+  site.server = await startServer();
+  site.browser = await launchBrowser();
+});
+after(async () => {
+  await site.browser?.close();
+  site.server?.stop();
+});
+
+async function open(route) {
+  const { page, problems } = await watchedPage(site.browser, { acceptDownloads: true });
+  await page.goto(site.server.origin + route);
+  await page.waitForSelector('#tool canvas', { state: 'attached' });
+  return { page, problems };
+}
+
+async function type(page, value) {
+  const area = page.locator('#tool textarea');
+  await area.fill('');
+  await area.fill(value);
+}
+
+const message = (page) => page.textContent('#tool .out-sentence');
+
+test('French and Arabic pages draw the sample and follow the text and the level', async () => {
+  for (const route of Object.values(routes)) {
+    const { page, problems } = await open(route);
+    // The sample address is drawn on opening: version 2 at level M, 33 modules with the margin.
+    assert.equal(await page.inputValue('#tool textarea'), 'https://quorix.app');
+    assert.match(await message(page), /2 — 25×25/);
+    assert.deepEqual(await page.$eval('#tool canvas', (c) => [c.width, c.height]), [264, 264]);
+
+    await type(page, 'a'.repeat(17));
+    assert.match(await message(page), /2 — 25×25/, 'version 1-M holds 14 bytes');
+    await page.selectOption('#tool select', 'L');
+    assert.match(await message(page), /1 — 21×21/);
+    if (route === routes.fr) assert.equal(await message(page), 'Version 1 — 21×21 modules');
+
+    // The canvas is white around and black in the finder's corner.
+    const [coin, marge] = await page.$eval('#tool canvas', (c) => {
+      // One readback only: several would draw the browser's performance warning.
+      const { data } = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+      const px = (x, y) => [...data.slice(4 * (y * c.width + x), 4 * (y * c.width + x) + 4)];
+      return [px(33, 33), px(2, 2)];
+    });
+    assert.deepEqual(coin, [0, 0, 0, 255]);
+    assert.deepEqual(marge, [255, 255, 255, 255]);
+
+    // Empty: the canvas is cleared and the downloads wait.
+    await type(page, '   ');
+    assert.equal(await page.$eval('#tool canvas', (c) => c.width), 0);
+    assert.equal(await page.locator('#tool button >> nth=0').isDisabled(), true);
+    assert.deepEqual(problems, [], route);
+    await page.close();
+  }
+});
+
+test('the downloads: a PNG that decodes to the text, an SVG of the same size', async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'qrcode-'));
+  try {
+    for (const route of Object.values(routes)) {
+      const { page, problems } = await open(route);
+      const texte = 'Café crème — مرحبا بالعالم 😀 https://quorix.app/generer-qr-code';
+      await type(page, texte);
+      await page.selectOption('#tool select', 'Q');
+
+      const [png] = await Promise.all([page.waitForEvent('download'), page.locator('#tool button >> nth=0').click()]);
+      assert.equal(png.suggestedFilename(), 'qrcode.png');
+      const pngFile = path.join(dir, 'qrcode.png');
+      await png.saveAs(pngFile);
+      if (existsSync('/usr/bin/zbarimg')) {
+        const lu = execFileSync('zbarimg', ['--nodbus', '--raw', '-q', '-Sdisable', '-Sqrcode.enable', pngFile], { encoding: 'utf8' });
+        assert.equal(lu, `${texte}\n`, route);
+      }
+
+      const [svg] = await Promise.all([page.waitForEvent('download'), page.locator('#tool button >> nth=1').click()]);
+      assert.equal(svg.suggestedFilename(), 'qrcode.svg');
+      const svgFile = path.join(dir, 'qrcode.svg');
+      await svg.saveAs(svgFile);
+      const cote = await page.$eval('#tool canvas', (c) => c.width);
+      const markup = readFileSync(svgFile, 'utf8');
+      assert.match(markup, new RegExp(`<svg [^>]*width="${cote}" height="${cote}"`));
+      assert.match(markup, /shape-rendering="crispEdges"/);
+      assert.deepEqual(problems, [], route);
+      await page.close();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a text too long for a QR code is refused in the page language', async () => {
+  for (const [locale, route] of Object.entries(routes)) {
+    const { page, problems } = await open(route);
+    await page.selectOption('#tool select', 'H');
+    await type(page, 'x'.repeat(1274));
+    const texte = await page.textContent('#tool .err');
+    if (locale === 'fr') assert.equal(texte, 'Contenu trop long pour un QR code.');
+    else assert.ok(!/Contenu/.test(texte) && texte.length > 5, texte);
+    assert.equal(await page.$eval('#tool canvas', (c) => c.width), 0);
+    // One byte less fits: version 40.
+    await type(page, 'x'.repeat(1273));
+    assert.match(await message(page), /40 — 177×177/);
+    assert.deepEqual(problems, [], route);
+    await page.close();
+  }
+});

@@ -1,0 +1,538 @@
+#include "qr.h"
+
+#include "engine.h"
+#include "png.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace quorix::text {
+
+using engine::EngineError;
+
+namespace {
+
+[[noreturn]] void invalide() { throw EngineError("invalide", "Contenu invalide."); }
+
+// ---- Tables of the standard, indexed [level L, M, Q, H][version] ----------------------------
+
+constexpr std::array<std::array<std::int8_t, 41>, 4> kCorrectionParBloc = {{
+    {-1, 7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
+     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {-1, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
+     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
+    {-1, 13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
+     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {-1, 17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
+     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+}};
+
+constexpr std::array<std::array<std::int8_t, 41>, 4> kBlocs = {{
+    {-1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    {-1, 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
+     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
+    {-1, 1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
+     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
+    {-1, 1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
+     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81},
+}};
+
+// The two bits of the format information that name the level.
+constexpr std::array<int, 4> kIndicateurNiveau = {1, 0, 3, 2};
+
+int rang(Niveau n) { return static_cast<int>(n); }
+
+// ---- GF(256), reduced by x^8 + x^4 + x^3 + x^2 + 1 ------------------------------------------
+
+struct Corps {
+    std::array<std::uint8_t, 512> exp{};  // doubled, so exp[log a + log b] needs no modulo
+    std::array<std::uint8_t, 256> log{};
+    constexpr Corps() {
+        int x = 1;
+        for (int i = 0; i < 255; ++i) {
+            exp[i] = static_cast<std::uint8_t>(x);
+            log[x] = static_cast<std::uint8_t>(i);
+            x <<= 1;
+            if (x & 0x100) x ^= 0x11D;
+        }
+        for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
+    }
+    constexpr std::uint8_t mul(std::uint8_t a, std::uint8_t b) const {
+        return (a == 0 || b == 0) ? 0 : exp[log[a] + log[b]];
+    }
+};
+constexpr Corps kCorps;
+
+// Coefficients of ∏(x − α^i), i = 0 … n − 1, highest degree first, the leading 1 omitted.
+std::vector<std::uint8_t> generateur(int n) {
+    std::vector<std::uint8_t> g(static_cast<std::size_t>(n), 0);
+    g[static_cast<std::size_t>(n) - 1] = 1;  // the polynomial "1", as x^n's n lower coefficients
+    std::uint8_t racine = 1;
+    for (int i = 0; i < n; ++i) {
+        // Multiply by (x − α^i); in GF(2^8) subtraction is addition.
+        for (int j = 0; j < n; ++j) {
+            g[j] = kCorps.mul(g[j], racine);
+            if (j + 1 < n) g[j] ^= g[j + 1];
+        }
+        racine = kCorps.mul(racine, 2);
+    }
+    return g;
+}
+
+// ---- Sizes ---------------------------------------------------------------------------------
+
+int modulesDonneesBruts(int v) {
+    int r = (16 * v + 128) * v + 64;
+    if (v >= 2) {
+        const int n = v / 7 + 2;
+        r -= (25 * n - 10) * n - 55;
+        if (v >= 7) r -= 36;
+    }
+    return r;
+}
+
+int bitsCompte(int version) { return version <= 9 ? 8 : 16; }
+
+// ---- Text -------------------------------------------------------------------------------------
+
+// The white space that the page's own trimming removes (ASCII blanks, no-break and
+// typographic spaces, line and paragraph separators, the byte-order mark).
+bool blanc(char32_t c) {
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// Decodes the code point starting at `i` of valid UTF-8 and returns its length.
+std::size_t lirePoint(std::string_view s, std::size_t i, char32_t& c) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return n;
+}
+
+std::string_view rogner(std::string_view s) {
+    std::size_t debut = 0;
+    while (debut < s.size()) {
+        char32_t c;
+        const std::size_t n = lirePoint(s, debut, c);
+        if (!blanc(c)) break;
+        debut += n;
+    }
+    std::size_t fin = s.size();
+    while (fin > debut) {
+        std::size_t i = fin - 1;
+        while (i > debut && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+        char32_t c;
+        lirePoint(s, i, c);
+        if (!blanc(c)) break;
+        fin = i;
+    }
+    return s.substr(debut, fin - debut);
+}
+
+// ---- Bit stream ------------------------------------------------------------------------------
+
+class Bits {
+public:
+    explicit Bits(std::size_t capacite) { octets_.reserve(capacite); }
+    void ajouter(std::uint32_t valeur, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            if (longueur_ % 8 == 0) octets_.push_back(0);
+            if ((valeur >> i) & 1) octets_.back() |= static_cast<std::uint8_t>(0x80 >> (longueur_ % 8));
+            ++longueur_;
+        }
+    }
+    std::size_t longueur() const { return longueur_; }
+    std::vector<std::uint8_t>& octets() { return octets_; }
+
+private:
+    std::vector<std::uint8_t> octets_;
+    std::size_t longueur_ = 0;
+};
+
+// ---- The matrix ---------------------------------------------------------------------------
+
+class Matrice {
+public:
+    explicit Matrice(int version)
+        : version_(version), n_(4 * version + 17),
+          sombre_(static_cast<std::size_t>(n_) * n_, 0), reserve_(static_cast<std::size_t>(n_) * n_, 0) {}
+
+    int taille() const { return n_; }
+    std::vector<std::uint8_t>& modules() { return sombre_; }
+
+    void fixer(int x, int y, bool sombre) {
+        const std::size_t i = static_cast<std::size_t>(y) * n_ + x;
+        sombre_[i] = sombre ? 1 : 0;
+        reserve_[i] = 1;
+    }
+
+    void dessinerMotifs() {
+        for (int i = 0; i < n_; ++i) {
+            fixer(6, i, i % 2 == 0);
+            fixer(i, 6, i % 2 == 0);
+        }
+        dessinerReperes(3, 3);
+        dessinerReperes(n_ - 4, 3);
+        dessinerReperes(3, n_ - 4);
+        const auto centres = coordonneesAlignement(version_);
+        const std::size_t k = centres.size();
+        for (std::size_t i = 0; i < k; ++i)
+            for (std::size_t j = 0; j < k; ++j) {
+                // The three corners that fall on the finder patterns are skipped.
+                if ((i == 0 && j == 0) || (i == 0 && j == k - 1) || (i == k - 1 && j == 0)) continue;
+                dessinerAlignement(centres[i], centres[j]);
+            }
+        dessinerFormat(0);  // reserves the areas; the real bits are written with each mask
+        dessinerVersion();
+    }
+
+    // Format bits around the finders, and the always-dark module.
+    void dessinerFormat(std::uint16_t bits) {
+        auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+        for (int i = 0; i <= 5; ++i) fixer(8, i, bit(i));
+        fixer(8, 7, bit(6));
+        fixer(8, 8, bit(7));
+        fixer(7, 8, bit(8));
+        for (int i = 9; i < 15; ++i) fixer(14 - i, 8, bit(i));
+        for (int i = 0; i < 8; ++i) fixer(n_ - 1 - i, 8, bit(i));
+        for (int i = 8; i < 15; ++i) fixer(8, n_ - 15 + i, bit(i));
+        fixer(8, n_ - 8, true);
+    }
+
+    // Places the codewords in the two-column zigzag, most significant bit first.
+    void placer(const std::vector<std::uint8_t>& codewords) {
+        const std::size_t totalBits = codewords.size() * 8;
+        std::size_t i = 0;
+        for (int droite = n_ - 1; droite >= 1; droite -= 2) {
+            if (droite == 6) droite = 5;  // the vertical timing line is never part of a pair
+            const bool montant = ((droite + 1) & 2) == 0;
+            for (int k = 0; k < n_; ++k) {
+                const int y = montant ? n_ - 1 - k : k;
+                for (int d = 0; d < 2; ++d) {
+                    const int x = droite - d;
+                    const std::size_t p = static_cast<std::size_t>(y) * n_ + x;
+                    if (reserve_[p]) continue;
+                    if (i < totalBits) sombre_[p] = (codewords[i >> 3] >> (7 - (i & 7))) & 1;
+                    ++i;  // modules left over stay light
+                }
+            }
+        }
+    }
+
+    // Inverts the data modules where the mask's condition holds; applying it twice undoes it.
+    void masquer(int masque) {
+        // One loop per mask, so the condition is not chosen again for every module.
+        switch (masque) {
+        case 0: inverser([](int x, int y) { return (x + y) % 2 == 0; }); break;
+        case 1: inverser([](int, int y) { return y % 2 == 0; }); break;
+        case 2: inverser([](int x, int) { return x % 3 == 0; }); break;
+        case 3: inverser([](int x, int y) { return (x + y) % 3 == 0; }); break;
+        case 4: inverser([](int x, int y) { return (x / 3 + y / 2) % 2 == 0; }); break;
+        case 5: inverser([](int x, int y) { return x * y % 2 + x * y % 3 == 0; }); break;
+        case 6: inverser([](int x, int y) { return (x * y % 2 + x * y % 3) % 2 == 0; }); break;
+        default: inverser([](int x, int y) { return ((x + y) % 2 + x * y % 3) % 2 == 0; }); break;
+        }
+    }
+
+private:
+    template <class Condition>
+    void inverser(Condition condition) {
+        for (int y = 0; y < n_; ++y) {
+            std::uint8_t* ligne = sombre_.data() + static_cast<std::size_t>(y) * n_;
+            const std::uint8_t* reserve = reserve_.data() + static_cast<std::size_t>(y) * n_;
+            for (int x = 0; x < n_; ++x) ligne[x] ^= static_cast<std::uint8_t>(condition(x, y) & !reserve[x]);
+        }
+    }
+
+    void dessinerReperes(int cx, int cy) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = cx + dx, y = cy + dy;
+                if (x < 0 || y < 0 || x >= n_ || y >= n_) continue;
+                const int d = std::max(std::abs(dx), std::abs(dy));
+                fixer(x, y, d != 2 && d != 4);
+            }
+    }
+
+    void dessinerAlignement(int cx, int cy) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) fixer(cx + dx, cy + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
+    }
+
+    void dessinerVersion() {
+        if (version_ < 7) return;
+        const std::uint32_t bits = bitsVersion(version_);
+        for (int i = 0; i < 18; ++i) {
+            const bool b = (bits >> i) & 1;
+            const int a = n_ - 11 + i % 3, c = i / 3;
+            fixer(a, c, b);
+            fixer(c, a, b);
+        }
+    }
+
+    int version_;
+    int n_;
+    std::vector<std::uint8_t> sombre_;
+    std::vector<std::uint8_t> reserve_;
+};
+
+// Penalty of one line of modules (a row or a column): runs and finder-like patterns. The
+// line sits in `ligne` between four light modules on either side, which stand for the
+// outside of the matrix.
+int penaliteLigne(const std::uint8_t* ligne, int n) {
+    int score = 0;
+    const std::uint8_t* m = ligne + 4;
+    // Runs of five or more.
+    int longueur = 1;
+    for (int i = 1; i <= n; ++i) {
+        if (i < n && m[i] == m[i - 1]) {
+            ++longueur;
+            continue;
+        }
+        if (longueur >= 5) score += 3 + (longueur - 5);
+        longueur = 1;
+    }
+    // Dark-light-dark-dark-dark-light-dark with four light modules on either side.
+    for (int i = 0; i + 7 <= n; ++i) {
+        if (!(m[i] & ~m[i + 1] & m[i + 2] & m[i + 3] & m[i + 4] & ~m[i + 5] & m[i + 6] & 1)) continue;
+        const bool avant = (m[i - 1] | m[i - 2] | m[i - 3] | m[i - 4]) == 0;
+        const bool apres = (m[i + 7] | m[i + 8] | m[i + 9] | m[i + 10]) == 0;
+        if (avant || apres) score += 40;
+    }
+    return score;
+}
+
+}  // namespace
+
+// ---- Public building blocks --------------------------------------------------------------------
+
+Niveau lireNiveau(std::string_view lettre) {
+    if (lettre == "L" || lettre == "l") return Niveau::L;
+    if (lettre == "M" || lettre == "m") return Niveau::M;
+    if (lettre == "Q" || lettre == "q") return Niveau::Q;
+    if (lettre == "H" || lettre == "h") return Niveau::H;
+    invalide();
+}
+
+char lettreNiveau(Niveau niveau) { return "LMQH"[rang(niveau)]; }
+
+int codewordsDonnees(int version, Niveau niveau) {
+    const int r = rang(niveau);
+    return modulesDonneesBruts(version) / 8 - kBlocs[r][version] * kCorrectionParBloc[r][version];
+}
+
+int capaciteOctets(int version, Niveau niveau, bool eci) {
+    const int bits = 8 * codewordsDonnees(version, niveau) - 4 - bitsCompte(version) - (eci ? 12 : 0);
+    return std::min(bits / 8, (1 << bitsCompte(version)) - 1);
+}
+
+std::vector<std::uint8_t> correctionReedSolomon(std::span<const std::uint8_t> donnees, int n) {
+    const auto g = generateur(n);
+    std::vector<std::uint8_t> reste(static_cast<std::size_t>(n), 0);
+    for (const std::uint8_t octet : donnees) {
+        const std::uint8_t facteur = octet ^ reste[0];
+        std::rotate(reste.begin(), reste.begin() + 1, reste.end());
+        reste.back() = 0;
+        if (facteur == 0) continue;
+        const int lf = kCorps.log[facteur];
+        for (int j = 0; j < n; ++j)
+            if (g[j]) reste[j] ^= kCorps.exp[kCorps.log[g[j]] + lf];
+    }
+    return reste;
+}
+
+std::uint16_t bitsFormat(Niveau niveau, int masque) {
+    const int donnees = (kIndicateurNiveau[rang(niveau)] << 3) | masque;
+    int reste = donnees << 10;
+    for (int i = 14; i >= 10; --i)
+        if ((reste >> i) & 1) reste ^= 0x537 << (i - 10);
+    return static_cast<std::uint16_t>(((donnees << 10) | reste) ^ 0x5412);
+}
+
+std::uint32_t bitsVersion(int version) {
+    std::uint32_t reste = static_cast<std::uint32_t>(version) << 12;
+    for (int i = 17; i >= 12; --i)
+        if ((reste >> i) & 1) reste ^= 0x1F25u << (i - 12);
+    return (static_cast<std::uint32_t>(version) << 12) | reste;
+}
+
+std::vector<int> coordonneesAlignement(int version) {
+    if (version == 1) return {};
+    const int n = version / 7 + 2;
+    const int taille = 4 * version + 17;
+    const int pas = version == 32 ? 26 : 2 * ((4 * version + 4 + (2 * n - 2) - 1) / (2 * n - 2));
+    std::vector<int> c(static_cast<std::size_t>(n));
+    c[0] = 6;
+    for (int i = n - 1, pos = taille - 7; i >= 1; --i, pos -= pas) c[static_cast<std::size_t>(i)] = pos;
+    return c;
+}
+
+int penalite(std::span<const std::uint8_t> m, int n) {
+    const std::size_t N = static_cast<std::size_t>(n);
+    int score = 0;
+    std::vector<std::uint8_t> ligne(N + 8, 0);
+    for (std::size_t y = 0; y < N; ++y) {
+        std::copy_n(m.data() + y * N, N, ligne.data() + 4);
+        score += penaliteLigne(ligne.data(), n);
+    }
+    for (std::size_t x = 0; x < N; ++x) {
+        for (std::size_t y = 0; y < N; ++y) ligne[4 + y] = m[y * N + x];
+        score += penaliteLigne(ligne.data(), n);
+    }
+    for (std::size_t y = 0; y + 1 < N; ++y)
+        for (std::size_t x = 0; x + 1 < N; ++x) {
+            const auto c = m[y * N + x];
+            if (c == m[y * N + x + 1] && c == m[(y + 1) * N + x] && c == m[(y + 1) * N + x + 1]) score += 3;
+        }
+    long sombres = 0;
+    for (const auto v : m) sombres += v;
+    const long total = static_cast<long>(N * N);
+    score += static_cast<int>(10 * (std::labs(20 * sombres - 10 * total) / total));
+    return score;
+}
+
+// ---- Encoding ---------------------------------------------------------------------------------
+
+QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& options) {
+    if (options.masque < -1 || options.masque > 7) invalide();
+    if (core::toValidUtf8(texteBrut) != texteBrut) invalide();
+    const std::string_view texte = rogner(texteBrut);
+    const bool ascii = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool eci = options.eci.value_or(!ascii);
+
+    // 1. The smallest version that holds the text.
+    int version = 0;
+    for (int v = 1; v <= 40; ++v)
+        if (texte.size() <= static_cast<std::size_t>(capaciteOctets(v, niveau, eci))) {
+            version = v;
+            break;
+        }
+    if (version == 0) throw EngineError("tropLong", "Contenu trop long pour un QR code.");
+
+    // 2. The bit stream, filled up to the data capacity.
+    const std::size_t capacite = static_cast<std::size_t>(codewordsDonnees(version, niveau));
+    Bits bits(capacite);
+    if (eci) {
+        bits.ajouter(0b0111, 4);
+        bits.ajouter(26, 8);  // UTF-8
+    }
+    bits.ajouter(0b0100, 4);
+    bits.ajouter(static_cast<std::uint32_t>(texte.size()), bitsCompte(version));
+    for (const char c : texte) bits.ajouter(static_cast<unsigned char>(c), 8);
+    bits.ajouter(0, static_cast<int>(std::min<std::size_t>(4, capacite * 8 - bits.longueur())));
+    if (bits.longueur() % 8) bits.ajouter(0, static_cast<int>(8 - bits.longueur() % 8));
+    auto& donnees = bits.octets();
+    for (std::uint8_t bourrage = 0xEC; donnees.size() < capacite; bourrage ^= 0xEC ^ 0x11) donnees.push_back(bourrage);
+
+    // 3. Blocks with their correction codewords; 4. interleaved.
+    const int r = rang(niveau);
+    const int nbBlocs = kBlocs[r][version];
+    const int e = kCorrectionParBloc[r][version];
+    const int total = modulesDonneesBruts(version) / 8;
+    const int courts = nbBlocs - total % nbBlocs;
+    const int longueurCourte = total / nbBlocs - e;
+    std::vector<std::span<const std::uint8_t>> blocs;
+    std::vector<std::vector<std::uint8_t>> corrections;
+    std::size_t pos = 0;
+    for (int b = 0; b < nbBlocs; ++b) {
+        const std::size_t longueur = static_cast<std::size_t>(longueurCourte + (b < courts ? 0 : 1));
+        blocs.emplace_back(donnees.data() + pos, longueur);
+        corrections.push_back(correctionReedSolomon(blocs.back(), e));
+        pos += longueur;
+    }
+    std::vector<std::uint8_t> codewords;
+    codewords.reserve(static_cast<std::size_t>(total));
+    for (int i = 0; i <= longueurCourte; ++i)
+        for (const auto& bloc : blocs)
+            if (static_cast<std::size_t>(i) < bloc.size()) codewords.push_back(bloc[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < e; ++i)
+        for (const auto& c : corrections) codewords.push_back(c[static_cast<std::size_t>(i)]);
+
+    // 5–8. Function patterns, then the data.
+    Matrice m(version);
+    m.dessinerMotifs();
+    m.placer(codewords);
+
+    // 9. The mask with the lowest penalty, the lowest number on ties.
+    int masque = options.masque;
+    if (masque < 0) {
+        int meilleur = std::numeric_limits<int>::max();
+        for (int k = 0; k < 8; ++k) {
+            m.masquer(k);
+            m.dessinerFormat(bitsFormat(niveau, k));
+            const int score = penalite(m.modules(), m.taille());
+            if (score < meilleur) {
+                meilleur = score;
+                masque = k;
+            }
+            m.masquer(k);
+        }
+    }
+    m.masquer(masque);
+    m.dessinerFormat(bitsFormat(niveau, masque));
+
+    QrCode qr;
+    qr.version = version;
+    qr.taille = m.taille();
+    qr.masque = masque;
+    qr.niveau = niveau;
+    qr.eci = eci;
+    qr.modules = std::move(m.modules());
+    return qr;
+}
+
+// ---- Pictures -----------------------------------------------------------------------------------
+
+int cotePixels(const QrCode& qr) { return (qr.taille + 2 * kMargeQr) * kPixelsParModule; }
+
+std::string qrSvg(const QrCode& qr) {
+    const std::string cote = std::to_string(cotePixels(qr));
+    const std::string unites = std::to_string(qr.taille + 2 * kMargeQr);
+    std::string s;
+    s.reserve(200 + qr.modules.size() * 10);
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + cote + "\" height=\"" + cote + "\" viewBox=\"0 0 " + unites +
+         " " + unites + "\" shape-rendering=\"crispEdges\">\n";
+    s += "<rect width=\"" + unites + "\" height=\"" + unites + "\" fill=\"#ffffff\"/>\n";
+    s += "<path fill=\"#000000\" d=\"";
+    for (int y = 0; y < qr.taille; ++y)
+        for (int x = 0; x < qr.taille; ++x)
+            if (qr.sombre(x, y)) {
+                s += 'M';
+                s += std::to_string(x + kMargeQr);
+                s += ' ';
+                s += std::to_string(y + kMargeQr);
+                s += "h1v1h-1z";
+            }
+    s += "\"/>\n</svg>\n";
+    return s;
+}
+
+std::vector<std::uint8_t> qrPng(const QrCode& qr) {
+    // At 8 pixels per module, one module is exactly one byte of a 1-bit row.
+    const int cote = qr.taille + 2 * kMargeQr;
+    const std::size_t parLigne = static_cast<std::size_t>(cote);
+    std::vector<std::uint8_t> pixels(parLigne * static_cast<std::size_t>(cotePixels(qr)), 0xFF);
+    for (int y = 0; y < qr.taille; ++y) {
+        std::uint8_t* ligne = pixels.data() + static_cast<std::size_t>((y + kMargeQr) * kPixelsParModule) * parLigne;
+        for (int x = 0; x < qr.taille; ++x)
+            if (qr.sombre(x, y)) ligne[x + kMargeQr] = 0x00;
+        for (int k = 1; k < kPixelsParModule; ++k)
+            std::copy(ligne, ligne + parLigne, ligne + static_cast<std::size_t>(k) * parLigne);
+    }
+    const auto px = static_cast<std::uint32_t>(cotePixels(qr));
+    return pngGris(px, px, 1, pixels);
+}
+
+}  // namespace quorix::text

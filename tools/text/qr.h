@@ -1,0 +1,77 @@
+// QR code encoder: a text becomes a matrix of modules, in byte mode, versions 1 to 40,
+// with the four error-correction levels, and its PNG and SVG pictures.
+//
+// Plain functions of their inputs, no state. The text is trimmed, taken as UTF-8 and
+// placed in one byte-mode segment in the smallest version that holds it at the chosen
+// level. Text that is not plain ASCII is announced as UTF-8 by an ECI designator (26)
+// ahead of the segment, so that every reader shows the exact characters instead of
+// guessing a legacy code page; pure ASCII needs no designator and gets none.
+//
+// Failures throw engine::EngineError:
+//  - "tropLong", "Contenu trop long pour un QR code." when version 40 cannot hold it;
+//  - "invalide", "Contenu invalide." for bytes that are not UTF-8 or a bad option.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix::text {
+
+enum class Niveau { L, M, Q, H };
+
+// "L", "M", "Q" or "H" (upper or lower case); anything else throws "invalide".
+Niveau lireNiveau(std::string_view lettre);
+char lettreNiveau(Niveau niveau);
+
+struct OptionsQr {
+    // Forces one mask (0 to 7) instead of the one with the lowest penalty.
+    int masque = -1;
+    // Forces the UTF-8 designator on or off; by default it is written for non-ASCII text only.
+    std::optional<bool> eci;
+};
+
+struct QrCode {
+    int version = 0;  // 1 … 40
+    int taille = 0;   // modules per side: 4 × version + 17
+    int masque = 0;   // 0 … 7
+    Niveau niveau = Niveau::M;
+    bool eci = false;  // the UTF-8 designator precedes the data
+    std::vector<std::uint8_t> modules;  // row by row, 1 = dark
+
+    bool sombre(int x, int y) const { return modules[static_cast<std::size_t>(y) * taille + x] != 0; }
+};
+
+// Encodes `texte` (UTF-8) at `niveau`. See the header comment for failures.
+QrCode encoderQr(std::string_view texte, Niveau niveau, const OptionsQr& options = {});
+
+// Pictures: a quiet zone of 4 modules and 8 pixels per module, black on white.
+inline constexpr int kMargeQr = 4;
+inline constexpr int kPixelsParModule = 8;
+int cotePixels(const QrCode& qr);  // (taille + 2 × marge) × 8
+// One white rectangle and one black path of one square per dark module, crisp edges.
+std::string qrSvg(const QrCode& qr);
+// A 1-bit grayscale PNG.
+std::vector<std::uint8_t> qrPng(const QrCode& qr);
+
+// ---- The building blocks, exposed for tests -----------------------------------------------
+
+// Data codewords a version holds at a level (total codewords minus the correction codewords).
+int codewordsDonnees(int version, Niveau niveau);
+// The largest byte count a version holds at a level, with or without the designator.
+int capaciteOctets(int version, Niveau niveau, bool eci = false);
+// Reed–Solomon correction codewords of one block: the remainder of data × x^n divided by
+// ∏(x − α^i), i = 0 … n − 1, over GF(256) reduced by 0x11D.
+std::vector<std::uint8_t> correctionReedSolomon(std::span<const std::uint8_t> donnees, int n);
+// The 15 format bits (after the 0x5412 mask) and the 18 version bits.
+std::uint16_t bitsFormat(Niveau niveau, int masque);
+std::uint32_t bitsVersion(int version);
+// The alignment-pattern centres of a version (empty for version 1).
+std::vector<int> coordonneesAlignement(int version);
+// Penalty score of a finished matrix of side `taille` (row by row, 1 = dark).
+int penalite(std::span<const std::uint8_t> modules, int taille);
+
+}  // namespace quorix::text
