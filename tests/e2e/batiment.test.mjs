@@ -1,0 +1,225 @@
+// The building calculators in the built app's site, each in French and in Arabic without a
+// console error or a policy violation: the worked example computed from typed input, the
+// fill-in sentence on incomplete input, and, for the tools that offer one, the calculation
+// note read back by qpdf and pdftotext.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
+
+const entry = (impl) => catalogue('batiment').find((t) => t.impl === impl);
+const routes = (impl) => [`/${entry(impl).fr.slug}`, `/ar/${entry(impl).ar.slug}`];
+
+const site = siteUnderTest({ acceptDownloads: true });
+
+async function type(locator, value) {
+  await locator.fill('');
+  await locator.type(value);
+}
+
+// Digits of any script as ASCII, decimal separators as ".", grouping dropped.
+const latin = (s) => s.replace(/[\u0660-\u0669]/g, (d) => String(d.charCodeAt(0) - 0x660)).replace(/[٫,]/g, '.').replace(/[\u066c\u00a0\u202f]/g, '');
+
+// Clicks the note button and returns the file name and the text pdftotext reads from it,
+// after qpdf has checked the file's structure.
+async function noteText(page) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'note-'));
+  try {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#tool button.note-button').click()]);
+    const file = path.join(dir, 'note.pdf');
+    await download.saveAs(file);
+    execFileSync('qpdf', ['--check', file]);
+    return { name: download.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString() };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// One row per tool: the lists chosen and the fields typed (by position among the visible
+// fields, the same on both pages), the French headline expected, a figure the Arabic headline
+// must carry, the field emptied to get the fill-in sentence, what the note must contain, and
+// the tool's own further checks.
+const cases = [
+  {
+    impl: 'concrete-mix',
+    // Visible for a slab: length, width, thickness, number of items, margin.
+    typed: [[0, '5'], [1, '4'], [2, '12'], [4, '0']],
+    headline: '2,40 m³ de béton à préparer, soit 24 sacs de ciment de 35 kg.',
+    figure: '2.40',
+    empty: 0,
+    fillIn: "Renseignez les dimensions de l'ouvrage pour obtenir le volume et le dosage.",
+    note: [/24 sacs de 35 kg/, /Valeurs saisies|Values entered/, /Longueur\s+5\s+m/],
+    noteName: /^note-de-calcul-dosage-beton-et-mortier-\d{8}\.pdf$/,
+  },
+  {
+    impl: 'paint-calc',
+    // Length, width, height, doors, door area, windows, window area, coats, coverage, loss.
+    typed: [[0, '4'], [1, '3'], [2, '2,5'], [9, '0']],
+    headline: 'Il vous faut 6,30\u00a0L de peinture pour couvrir 31,50\u00a0m² en 2 couches.',
+    figure: '6.30',
+    empty: 2,
+    fillIn: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
+    note: [/Peinture nécessaire/, /6[.,]30 L/, /Surface à peindre/],
+    noteName: /^note-de-calcul-calcul-de-peinture-\d{8}\.pdf$/,
+  },
+  {
+    impl: 'tile-calc',
+    // Length, width, deduction, tile length, tile width, thickness, area per pack, joint.
+    typed: [[0, '4'], [1, '3'], [3, '30'], [4, '30']],
+    headline: '147 carreaux à poser, soit 10 paquets (14,40\u00a0m²).',
+    figure: '147',
+    empty: 3,
+    fillIn: 'Renseignez la surface et les dimensions du carreau.',
+    // A list is reported by its option's text, not its value.
+    note: [/147 carreaux, 10 paquets/, /Pose droite ordinaire \(10 %\)/],
+    noteName: /^note-de-calcul-calcul-de-carrelage-\d{8}\.pdf$/,
+  },
+  {
+    impl: 'cable-section',
+    // Free circuit: voltage, current, protection rating, length.
+    selects: [[0, 'libre']],
+    typed: [[1, '16'], [3, '20']],
+    headline: 'Chute de tension de 5,89\u00a0V, soit 2,56 % de 230 V, sur 20\u00a0m en 2,5 mm².',
+    figure: '2.56',
+    empty: 3,
+    fillIn: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
+    note: [/2[.,]56 %/, /NF C 15-100/, /Saisie libre/],
+    noteName: /^note-de-calcul-section-de-cable-electrique-\d{8}\.pdf$/,
+  },
+  {
+    impl: 'stair-calc',
+    // Target-height mode: total rise, target riser height, width, nosing.
+    typed: [[0, '280'], [1, '17,5']],
+    headline: '16 marches de 17,50\u00a0cm de hauteur et 28,00\u00a0cm de giron, sur un reculement de 420,00\u00a0cm.',
+    figure: '17.50',
+    empty: 0,
+    fillIn: 'Renseignez la hauteur totale à monter, sol fini à sol fini.',
+    note: [/16 marches de 17[.,]50 cm × 28[.,]00 cm/, /Loi de Blondel/],
+    noteName: /^note-de-calcul-calcul-d-escalier-\d{8}\.pdf$/,
+    // A run imposed at 300 cm gives a going of 20 cm: flagged; a run of 0 asks for the run.
+    async extra(page, french) {
+      await type(page.locator('#tool form.calc input[type=text]:visible').first(), '280');
+      await page.selectOption('#tool form.calc select', 'reculement');
+      const run = page.locator('#tool form.calc input[type=text]:visible').nth(1);
+      await type(run, '300');
+      const verdict = page.locator('#tool .headline + p');
+      if (french) assert.equal(await verdict.textContent(), 'À revoir : 2h + g = 55,00 cm, sous le minimum de 60 cm ; giron de 20,00\u00a0cm, sous 24 cm ; pente de 41,2 degrés, au-delà de 40 degrés.');
+      else assert.ok(latin(await verdict.textContent()).includes('55.00'));
+      assert.ok(await verdict.evaluate((p) => p.classList.contains('err')));
+      await type(run, '0');
+      if (french) assert.equal(await page.textContent('#tool .headline'), 'Renseignez le reculement disponible.');
+    },
+  },
+  {
+    impl: 'blockwork-calc',
+    // Wall length, wall height, openings, joint, breakage (the block's own fields are hidden).
+    typed: [[0, '10'], [1, '2,5'], [3, '1'], [4, '5']],
+    headline: '252 blocs à commander : 20 par rang sur 12 rangs, casse comprise.',
+    figure: '252',
+    empty: 1,
+    fillIn: 'Renseignez les dimensions du mur et du bloc.',
+    // Openings larger than the wall: nothing to build, 0 blocks per m².
+    async extra(page) {
+      const fields = page.locator('#tool form.calc input[type=text]:visible');
+      await type(fields.nth(1), '2,5');
+      await type(fields.nth(2), '30');
+      // Rows after the header and its rule: per course, courses, gross, to order, net area, per m².
+      const rows = latin(await page.textContent('#tool .out')).split('\n');
+      assert.match(rows[5], /\s0$/);
+      assert.match(rows[7], /\s0\.0$/);
+    },
+  },
+  {
+    impl: 'mulch-soil',
+    // Rectangle: length, width, number of zones, thickness, settling.
+    typed: [[0, '6'], [1, '1,5'], [3, '7'], [4, '0']],
+    headline: '0,63 m³ à épandre (Écorce de pin), soit 630 L et 189\u00a0kg.',
+    figure: '630',
+    empty: 3,
+    fillIn: 'Saisissez la surface à couvrir et l’épaisseur souhaitée.',
+    // Bags of 50 L, and a circle of radius 2 m in gravel 5 cm thick weighs 942.5 kg.
+    async extra(page, french) {
+      const fields = page.locator('#tool form.calc input[type=text]:visible');
+      await type(fields.nth(3), '7');
+      if (french) assert.equal(await page.textContent('#tool .headline + p'), '13 sacs de 50 L ; au plus juste : 9 × 70\u00a0L.');
+      await page.selectOption('#tool form.calc select >> nth=0', 'gravier');
+      await page.selectOption('#tool form.calc select >> nth=1', 'cercle');
+      await type(fields.nth(0), '2');
+      await type(fields.nth(2), '5');
+      assert.ok(latin(await page.textContent('#tool .headline')).includes('942.5kg'));
+    },
+  },
+  {
+    impl: 'fertilizer-dose',
+    // Dose per litre: dose, sprayer volume, area.
+    typed: [[0, '15'], [1, '5']],
+    headline: "75\u00a0mL de produit dans 5\u00a0L d'eau.",
+    figure: '75',
+    empty: 0,
+    fillIn: 'Recopiez la dose indiquée sur l’étiquette du produit.',
+    // 0.15 % in 5 L; 2 L/ha on 200 m², and the area it cannot do without; 12-12-17 at 6 g N/m².
+    async extra(page, french) {
+      const fields = page.locator('#tool form.calc input[type=text]:visible');
+      const headline = page.locator('#tool .headline');
+      await page.selectOption('#tool form.calc select >> nth=1', 'pct');
+      await type(fields.nth(0), '0,15');
+      assert.ok(latin(await headline.textContent()).startsWith('7.5mL'));
+      await page.selectOption('#tool form.calc select >> nth=1', 'Lha');
+      await type(fields.nth(0), '2');
+      await type(fields.nth(2), '200');
+      if (french) assert.equal(await headline.textContent(), '40\u00a0mL de produit pour 200\u00a0m².');
+      else assert.ok(latin(await headline.textContent()).startsWith('40mL'));
+      await type(fields.nth(2), '');
+      if (french) assert.equal(await headline.textContent(), 'Saisissez la surface à traiter : une dose par hectare ne peut pas être convertie sans elle.');
+      await page.selectOption('#tool form.calc select >> nth=0', 'solide');
+      await type(fields.nth(0), '12');
+      await type(fields.nth(3), '6');
+      if (french) {
+        assert.equal(await headline.textContent(), "5,00\u00a0kg d'engrais 12-12-17 pour 100\u00a0m².");
+        assert.equal(await page.textContent('#tool .headline + p'), "Apport de 600\u00a0g d'azote, 600\u00a0g de P₂O₅ et 850\u00a0g de K₂O.");
+      } else assert.ok(latin(await headline.textContent()).startsWith('5.00kg'));
+    },
+  },
+];
+
+for (const c of cases) {
+  test(`${c.impl}: typed worked example, fill-in sentence${c.note ? ', calculation note' : ''}`, async () => {
+    for (const route of routes(c.impl)) {
+      const french = !route.startsWith('/ar/');
+      const { page, problems } = await site.open(route);
+      const fields = page.locator('#tool form.calc input[type=text]:visible');
+      for (const [sel, v] of c.selects ?? []) await page.selectOption(`#tool form.calc select >> nth=${sel}`, v);
+      for (const [i, v] of c.typed) await type(fields.nth(i), v);
+      const headline = page.locator('#tool .headline');
+      if (french) assert.equal(await headline.textContent(), c.headline, route);
+      else {
+        const text = await headline.textContent();
+        assert.ok(latin(text).includes(c.figure) && /[\u0600-\u06ff]/.test(text), text);
+      }
+      if (c.note) {
+        const { name, text } = await noteText(page);
+        if (french) assert.match(name, c.noteName);
+        for (const re of c.note) assert.match(text, re, route);
+      }
+      await type(fields.nth(c.empty), '');
+      const fillIn = await headline.textContent();
+      if (french) assert.equal(fillIn, c.fillIn);
+      else assert.ok(/[\u0600-\u06ff]/.test(fillIn) && fillIn !== c.fillIn, fillIn);
+      assert.equal(await page.locator('#tool .out').first().textContent(), '—');
+      if (c.note) {
+        // Incomplete input: the button offers nothing.
+        let downloaded = false;
+        page.once('download', () => { downloaded = true; });
+        await page.locator('#tool button.note-button').click();
+        await page.waitForTimeout(300);
+        assert.equal(downloaded, false);
+      }
+      if (c.extra) await c.extra(page, french);
+      assert.deepEqual(problems, [], route);
+      await page.close();
+    }
+  });
+}

@@ -1,0 +1,162 @@
+// Blockwork: blocks per course and courses from the block and its joints, blocks to order
+// with breakage, then the joint mortar (cement, sand, water) and the weight of the wall.
+import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+
+const T = tr('blockwork-calc', {
+  bloc: 'Bloc',
+  bloc_parpaing20: 'Parpaing creux 50 × 20, épaisseur 20 cm',
+  bloc_parpaing15: 'Parpaing creux 50 × 20, épaisseur 15 cm',
+  bloc_parpaing10: 'Parpaing creux 50 × 20, épaisseur 10 cm',
+  bloc_beton20: 'Bloc béton plein 50 × 20, épaisseur 20 cm',
+  bloc_brique20: 'Brique creuse 50 × 20, épaisseur 20 cm',
+  bloc_briqueRouge: 'Brique pleine 22 × 10,5 × 10,5 cm',
+  bloc_beton: 'Bloc à bancher 50 × 25, épaisseur 20 cm',
+  bloc_cellulaire: 'Béton cellulaire 62,5 × 25, épaisseur 20 cm',
+  bloc_libre: 'Bloc aux dimensions saisies',
+  longueurBloc: 'Longueur du bloc (cm)',
+  hauteurBloc: 'Hauteur du bloc (cm)',
+  epaisseurBloc: 'Épaisseur du mur (cm)',
+  poidsBloc: "Poids d'un bloc (kg)",
+  longueurMur: 'Longueur du mur (m)',
+  hauteurMur: 'Hauteur du mur (m)',
+  ouvertures: 'Surface des ouvertures (m²)',
+  joint: 'Épaisseur de joint (cm)',
+  casse: 'Casse (%)',
+  dosage: 'Dosage du mortier (kg de ciment par m³)',
+  sac: 'Sac de ciment',
+  headline: '{blocks} blocs à commander : {perCourse} par rang sur {courses} rangs, casse comprise.',
+  detail: 'Mortier {mortar}, soit {cement} de ciment et {sand} de sable ; mur de {weight}.',
+  achats: 'Quantités',
+  colPoste: 'Poste',
+  colValeur: 'Valeur',
+  lParRang: 'Blocs par rang',
+  lRangs: 'Rangs',
+  lBrut: 'Blocs bruts',
+  lCommande: 'Blocs à commander',
+  lParM2: 'Blocs par m²',
+  lSurface: 'Surface nette du mur',
+  lMortier: 'Mortier',
+  lCiment: 'Ciment',
+  lSable: 'Sable',
+  lEau: 'Eau',
+  lAchatCiment: 'Ciment au plus juste',
+  lPoids: 'Poids du mur',
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  prudenceTitre: 'Prudence',
+  prudence: 'Quantités indicatives pour un mur à joints épais. Un mur porteur, un soutènement ou un mur de clôture de grande hauteur se dimensionne avec un professionnel (fondation, chaînages, armatures).',
+  incomplet: 'Renseignez les dimensions du mur et du bloc.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  'Blocs par rang': 'Blocs par rang',
+  Rangs: 'Rangs',
+  'Blocs bruts': 'Blocs bruts',
+  'Surface nette du mur': 'Surface nette du mur',
+  'Blocs nets': 'Blocs nets',
+  'Blocs à commander, casse comprise': 'Blocs à commander, casse comprise',
+  'Blocs par m²': 'Blocs par m²',
+  'Part utile du bloc': 'Part utile du bloc',
+  Mortier: 'Mortier',
+  Ciment: 'Ciment',
+  Sable: 'Sable',
+  Eau: 'Eau',
+  'Sacs de ciment': 'Sacs de ciment',
+  'Achat de ciment au plus juste': 'Achat de ciment au plus juste',
+  'Poids du mur': 'Poids du mur',
+});
+
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+const virgule = !['en', 'ar'].includes(LOCALE);
+const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('blockwork-calc.presets').valeur;
+const d = presets.defauts;
+
+const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
+function nombre(key) {
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
+  return { key, input, node: field(T(key), input), val: () => lireNombre(input.value) };
+}
+function liste(key, options, nombres = false) {
+  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
+  return { key, input, node: field(T(key), input), val: () => (nombres ? Number(input.value) : input.value) };
+}
+
+const champs = Object.fromEntries([
+  liste('bloc', presets.blocs.map((b) => [b.cle, T(`bloc_${b.cle}`)])),
+  nombre('longueurBloc'), nombre('hauteurBloc'), nombre('epaisseurBloc'), nombre('poidsBloc'),
+  nombre('longueurMur'), nombre('hauteurMur'), nombre('ouvertures'), nombre('joint'), nombre('casse'),
+  liste('dosage', presets.mortier.map((m) => [m.dosage, `${m.dosage} kg/m³`]), true),
+  liste('sac', presets.sacs.map((s) => [s, `${s} kg`]), true),
+].map((c) => [c.key, c]));
+const saisieLibre = ['longueurBloc', 'hauteurBloc', 'epaisseurBloc', 'poidsBloc'];
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const detail = el('p', { class: 'out-sentence' });
+detail.style.color = 'var(--muted)';
+const blocQuantites = el('div', { class: 'out', dir: 'ltr' });
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, detail, erreur,
+  el('h2', { text: T('achats') }), blocQuantites,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+
+function vider(message) {
+  titre.textContent = message;
+  detail.textContent = '';
+  blocQuantites.textContent = '—';
+  blocCalcul.textContent = '—';
+}
+
+function recalculer() {
+  const libre = champs.bloc.val() === 'libre';
+  for (const k of saisieLibre) champs[k].node.hidden = !libre;
+  erreur.replaceChildren();
+  const args = { locale: LOCALE };
+  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
+  let r;
+  try {
+    r = moteur.appeler('blockwork-calc', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  titre.textContent = fill(T('headline'), r.titre.valeurs);
+  detail.textContent = fill(T('detail'), r.detail.valeurs);
+  blocQuantites.textContent = tableau([[T('colPoste'), T('colValeur')],
+    [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
+    [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
+    [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
+    [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
+    [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]);
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();

@@ -1,0 +1,197 @@
+// Cable section and voltage drop: the drop of a circuit over its length, the smallest
+// commercial section that holds the limit and suits the protective device, and the
+// longest run each section allows. Offers a calculation note.
+import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+import { boutonNote } from './_note';
+
+const T = tr('cable-section', {
+  outil: 'Section de câble électrique',
+  circuit: 'Circuit',
+  circuit_libre: 'Saisie libre',
+  circuit_eclairage: 'Éclairage',
+  circuit_prises8: "Prises 16 A (jusqu'à 8)",
+  circuit_prises12: "Prises 16 A (jusqu'à 12)",
+  circuit_specialise: 'Circuit spécialisé (lave-linge, four, lave-vaisselle…)',
+  circuit_plaque: 'Plaque de cuisson monophasée',
+  circuit_volets: 'Volets roulants',
+  circuit_borne: 'Borne de recharge 7,4 kW',
+  reseau: 'Réseau',
+  mono: 'Monophasé 230 V',
+  tri: 'Triphasé 400 V',
+  tension: 'Tension (V)',
+  entree: 'Le circuit est connu par',
+  entreeIntensite: 'son intensité',
+  entreePuissance: 'sa puissance',
+  intensite: 'Intensité (A)',
+  puissance: 'Puissance (W)',
+  cosphi: 'Facteur de puissance (cos φ)',
+  cosphiAide: 'Entre 0,1 et 1 ; 1 pour un appareil de chauffage.',
+  section: 'Section (mm²)',
+  protection: 'Calibre de la protection (A)',
+  protectionAide: '0 si vous ne le connaissez pas encore.',
+  protectionType: 'Protection',
+  disjoncteur: 'disjoncteur',
+  fusible: 'fusible',
+  courantEmploi: "courant d'emploi",
+  longueur: 'Longueur du câble, aller simple (m)',
+  conducteur: 'Conducteur',
+  cuivre: 'Cuivre',
+  aluminium: 'Aluminium',
+  limite: 'Chute de tension admise',
+  limite3: 'Éclairage, réseau public',
+  limite5: 'Autres usages, réseau public',
+  limite6: 'Éclairage, poste privé HTA',
+  limite8: 'Autres usages, poste privé',
+  headline: 'Chute de tension de {drop}, soit {percent} % de {voltage} V, sur {length} en {section} mm².',
+  underLimit: 'Sous la limite de {limit} % : la section de {section} mm² tient la chute de tension sur cette longueur.',
+  overLimit: 'Au-dessus de la limite de {limit} % : il faut au minimum {section} pour cette longueur et ce courant.',
+  protectionOk: 'Protection de {rating} A ({device}) : la section de {section} mm² convient à ce calibre.',
+  currentOk: 'Courant de {rating} A : la section de {section} mm² le supporte ; vérifiez le calibre de la protection.',
+  protectionLow: 'Protection de {rating} A ({device}) : la section de {section} mm² est trop faible, il faut au moins {required}.',
+  currentLow: 'Courant de {rating} A : la section de {section} mm² est trop faible, il faut au moins {required}.',
+  bothOk: 'La section de {section} mm² respecte la chute de tension et le calibre de la protection.',
+  bothRequired: 'Section à retenir : {required}, la plus forte des deux exigences (chute de tension : {drop} ; protection : {protection}).',
+  ratingBelowCurrent: 'Le calibre de {rating} A est inférieur au courant d’emploi de {current} A : la protection déclenchera.',
+  abaque: 'Longueur maximale par section',
+  colSection: 'Section',
+  colLongueur: 'Longueur maximale',
+  colProtection: 'Protection',
+  oui: 'convient',
+  non: 'trop faible',
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  prudenceTitre: 'Prudence',
+  prudence: "Calcul indicatif. La section est vérifiée sur deux critères : la chute de tension (réactance négligée) et le calibre de la protection, d'après le tableau usuel des circuits domestiques en cuivre (disjoncteur : 1,5 mm² jusqu'à 16 A, 2,5 mm² jusqu'à 20 A, 4 mm² jusqu'à 25 A, 6 mm² jusqu'à 32 A, 10 mm² jusqu'à 40 A, 16 mm² jusqu'à 63 A ; fusible : 10, 16, 20 et 25 A de 1,5 à 6 mm²) ; l'aluminium prend la section du dessus. Le mode de pose, la température et le regroupement des câbles peuvent imposer davantage. Faites valider l'installation par un électricien qualifié.",
+  incomplet: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  Intensité: 'Intensité',
+  'Chute de tension': 'Chute de tension',
+  'En pourcentage': 'En pourcentage',
+  'Section minimale pour la chute de tension': 'Section minimale pour la chute de tension',
+  'Section minimale pour la protection': 'Section minimale pour la protection',
+  'Section requise par les deux critères': 'Section requise par les deux critères',
+});
+
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+const virgule = !['en', 'ar'].includes(LOCALE);
+const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
+const nfs = (x) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 2 }).format(x);
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('cable-section.presets').valeur;
+const d = presets.defauts;
+const touches = new Set();
+let dernier = null;
+
+const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
+function nombre(key, hint) {
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
+  return { key, input, node: field(T(key), input, hint), val: () => lireNombre(input.value) };
+}
+function liste(key, options, nombres = false) {
+  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
+  return { key, input, node: field(T(key), input), val: () => (nombres ? Number(input.value) : input.value) };
+}
+
+const champs = Object.fromEntries([
+  liste('circuit', presets.circuits.map((c) => [c.cle, T(`circuit_${c.cle}`)])),
+  liste('reseau', presets.reseaux.map((r) => [r.cle, T(r.cle)])),
+  nombre('tension'),
+  liste('entree', [['intensite', T('entreeIntensite')], ['puissance', T('entreePuissance')]]),
+  nombre('intensite'),
+  nombre('puissance'),
+  nombre('cosphi', T('cosphiAide')),
+  liste('section', presets.sections.map((s) => [s, nfs(s)]), true),
+  nombre('protection', T('protectionAide')),
+  liste('protectionType', [['disjoncteur', T('disjoncteur')], ['fusible', T('fusible')]]),
+  nombre('longueur'),
+  liste('conducteur', presets.conducteurs.map((c) => [c.cle, T(c.cle)])),
+  liste('limite', presets.limites.map((l) => [l.valeur, `${nfs(l.valeur)} % — ${T(`limite${l.valeur}`)}`]), true),
+].map((c) => [c.key, c]));
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const verdicts = el('div');
+const blocAbaque = el('div', { class: 'out', dir: 'ltr' });
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, verdicts, erreur,
+  el('h2', { text: T('abaque') }), blocAbaque,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
+
+function vider(message) {
+  dernier = null;
+  titre.textContent = message;
+  verdicts.replaceChildren();
+  blocAbaque.textContent = '—';
+  blocCalcul.textContent = '—';
+}
+
+const appareil = { disjoncteur: 'disjoncteur', fusible: 'fusible', "courant d'emploi": 'courantEmploi' };
+const texte = (t) => fill(T(t.cle), { ...t.valeurs, ...(t.valeurs.device ? { device: T(appareil[t.valeurs.device] ?? t.valeurs.device) } : {}) });
+
+function recalculer() {
+  const libre = champs.circuit.val() === 'libre';
+  const parPuissance = champs.entree.val() === 'puissance';
+  const libres = { entree: true, intensite: !parPuissance, puissance: parPuissance, cosphi: parPuissance, section: true, protection: true, protectionType: true };
+  for (const [k, montre] of Object.entries(libres)) champs[k].node.hidden = !(libre && montre);
+  erreur.replaceChildren();
+  const args = { locale: LOCALE, saisis: [...touches] };
+  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
+  let r;
+  try {
+    r = moteur.appeler('cable-section', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  dernier = r;
+  titre.textContent = fill(T('headline'), r.titre.valeurs);
+  verdicts.replaceChildren(
+    el('p', { class: r.conformeChute ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictChute) }),
+    el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
+    el('p', { class: 'out-sentence', text: texte(r.synthese) }),
+    ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) })));
+  blocAbaque.textContent = tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
+    ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]);
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+for (const c of Object.values(champs)) {
+  const marquer = () => touches.add(c.key);
+  c.input.addEventListener('input', marquer);
+  c.input.addEventListener('change', marquer);
+}
+// Changing the network resets the voltage to the network's own.
+champs.reseau.input.addEventListener('change', () => {
+  const r = presets.reseaux.find((x) => x.cle === champs.reseau.val());
+  if (r) champs.tension.input.value = ecrire(r.tension);
+});
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();

@@ -1,0 +1,211 @@
+// Concrete and mortar: volume of the job, then cement, sand, gravel and water from the
+// dosage table, cement bags and ready-mix bags. Offers a calculation note.
+import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+import { boutonNote } from './_note';
+
+const T = tr('concrete-mix', {
+  outil: 'Dosage béton et mortier',
+  materiau: 'Ce que vous préparez',
+  beton: 'Béton (avec gravier)',
+  mortier: 'Mortier (sable et ciment)',
+  forme: 'Ouvrage',
+  dalle: 'Dalle ou chape',
+  semelle: 'Semelle de fondation',
+  poteau: 'Poteau carré',
+  volumeDirect: 'Volume saisi directement',
+  longueur: 'Longueur (m)',
+  largeur: 'Largeur (m)',
+  epaisseur: 'Épaisseur (cm)',
+  hauteur: 'Hauteur (m)',
+  cote: 'Côté du poteau (cm)',
+  hauteurPoteau: 'Hauteur du poteau (m)',
+  volume: 'Volume (m³)',
+  nombre: "Nombre d'ouvrages identiques",
+  dosage: 'Dosage en ciment (kg par m³)',
+  sac: 'Sac de ciment',
+  marge: 'Marge de sécurité (%)',
+  usage150: 'béton de propreté, remplissage',
+  usage250: 'dalle non armée, terrasse piétonne',
+  usage300: 'dalle de garage, allée carrossable',
+  usage350: 'dalle armée, semelle de fondation, poteau',
+  usage400: 'linteau, élément très sollicité',
+  headline: '{volume} m³ de {material} à préparer, soit {bags} {bagWord} de ciment de {pack} kg.',
+  materialBeton: 'béton',
+  materialMortier: 'mortier',
+  bagOne: 'sac',
+  bagMany: 'sacs',
+  detail: 'Ciment {cement}, sable {sand}, gravier {gravel}, eau {water}.',
+  detailMortier: 'Ciment {cement}, sable {sand}, eau {water}.',
+  achats: 'Quantités à acheter',
+  colMateriau: 'Matériau',
+  colQuantite: 'Quantité',
+  colAchat: 'Achat',
+  ciment: 'Ciment',
+  sable: 'Sable 0/4',
+  gravier: 'Gravier 4/20',
+  eau: 'Eau',
+  masse: 'Masse totale',
+  eauAchat: 'à ajuster à la consistance voulue',
+  ouSacs: 'ou {bags} sacs de 35 kg',
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  readyMix: 'Béton prêt à gâcher : {bags} sacs de 35 kg.',
+  readyMixPallets: 'Béton prêt à gâcher : {bags} sacs de 35 kg, soit {pallets} palettes de 40 sacs.',
+  truck: 'À partir de 0,75 m³, demandez un devis de livraison par camion toupie.',
+  bagsOk: 'Pour ce volume, les sacs restent le choix raisonnable.',
+  achatJuste: 'Achat de ciment au plus juste : {packs}.',
+  prudenceTitre: 'Prudence',
+  prudence: "Pour tout ouvrage porteur (fondation, poteau, linteau, dalle armée), faites dimensionner le béton et ses armatures par un professionnel. Versez d'abord les trois quarts de l'eau, puis ajustez à la consistance voulue. Ne coulez pas par temps de gel ni de forte chaleur.",
+  incomplet: "Renseignez les dimensions de l'ouvrage pour obtenir le volume et le dosage.",
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  Ciment: 'Ciment',
+  Sable: 'Sable',
+  Gravier: 'Gravier',
+  Eau: 'Eau',
+  'Volume net': 'Volume net',
+  'Volume à préparer, marge comprise': 'Volume à préparer, marge comprise',
+  'Sacs de ciment': 'Sacs de ciment',
+  'Contrôle du dosage': 'Contrôle du dosage',
+  'Rapport eau / ciment': 'Rapport eau / ciment',
+  'Achat de ciment au plus juste': 'Achat de ciment au plus juste',
+});
+
+const virgule = !['en', 'ar'].includes(LOCALE);
+const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('concrete-mix.presets').valeur;
+const d = presets.defauts;
+const touches = new Set();
+let dernier = null;
+
+function nombre(key, label, value) {
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(value) });
+  return { key, input, node: field(label, input), val: () => lireNombre(input.value) };
+}
+function liste(key, label, options, value) {
+  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(value) })));
+  return { key, input, node: field(label, input), val: () => input.value };
+}
+
+const optionsDosage = (materiau) => (materiau === 'mortier' ? presets.mortier : presets.beton)
+  .map((r) => [r.dosage, r.usage ? `${r.dosage} — ${T(`usage${r.dosage}`)}` : String(r.dosage)]);
+
+const champs = {
+  materiau: liste('materiau', T('materiau'), [['beton', T('beton')], ['mortier', T('mortier')]], d.materiau),
+  forme: liste('forme', T('forme'), [['dalle', T('dalle')], ['semelle', T('semelle')], ['poteau', T('poteau')], ['volume', T('volumeDirect')]], d.forme),
+  longueur: nombre('longueur', T('longueur'), d.longueur),
+  largeur: nombre('largeur', T('largeur'), d.largeur),
+  epaisseur: nombre('epaisseur', T('epaisseur'), d.epaisseur),
+  hauteur: nombre('hauteur', T('hauteur'), d.hauteur),
+  cote: nombre('cote', T('cote'), d.cote),
+  hauteurPoteau: nombre('hauteurPoteau', T('hauteurPoteau'), d.hauteurPoteau),
+  volume: nombre('volume', T('volume'), d.volume),
+  nombre: nombre('nombre', T('nombre'), d.nombre),
+  dosage: liste('dosage', T('dosage'), optionsDosage(d.materiau), d.dosage),
+  sac: liste('sac', T('sac'), presets.sacs.map((s) => [s, `${s} kg`]), d.sac),
+  marge: nombre('marge', T('marge'), d.marge),
+};
+const parForme = {
+  dalle: ['longueur', 'largeur', 'epaisseur', 'nombre'],
+  semelle: ['longueur', 'largeur', 'hauteur', 'nombre'],
+  poteau: ['cote', 'hauteurPoteau', 'nombre'],
+  volume: ['volume'],
+};
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } },
+  Object.values(champs).map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const detail = el('p', { class: 'out-sentence' });
+detail.style.color = 'var(--muted)';
+const blocAchats = el('div', { class: 'out', dir: 'ltr' });
+const blocPret = el('p', { class: 'out-sentence' });
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, detail, erreur,
+  el('h2', { text: T('achats') }), blocAchats, blocPret,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
+
+function vider(message) {
+  dernier = null;
+  titre.textContent = message;
+  detail.textContent = '';
+  blocAchats.textContent = '—';
+  blocPret.textContent = '';
+  blocCalcul.textContent = '—';
+}
+
+function recalculer() {
+  const forme = champs.forme.val();
+  const visibles = new Set(['materiau', 'forme', 'dosage', 'sac', 'marge', ...parForme[forme]]);
+  for (const [k, c] of Object.entries(champs)) c.node.hidden = !visibles.has(k);
+  erreur.replaceChildren();
+  const args = { locale: LOCALE, saisis: [...touches] };
+  for (const k of visibles) {
+    const v = champs[k].val();
+    args[k] = ['materiau', 'forme'].includes(k) ? v : (typeof v === 'string' ? Number(v) : v);
+  }
+  let r;
+  try {
+    r = moteur.appeler('concrete-mix', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  dernier = r;
+  const beton = r.materiau === 'beton';
+  titre.textContent = fill(T('headline'), { ...r.titre.valeurs,
+    material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') });
+  detail.textContent = fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs);
+  const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
+  const m3 = (x) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(x);
+  const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
+    [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
+    [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
+  if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
+  rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
+  blocAchats.textContent = `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`;
+  blocPret.textContent = r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '';
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+for (const c of Object.values(champs)) {
+  const marquer = () => touches.add(c.key);
+  c.input.addEventListener('input', marquer);
+  c.input.addEventListener('change', marquer);
+}
+champs.materiau.input.addEventListener('change', () => {
+  const avant = champs.dosage.val();
+  const options = optionsDosage(champs.materiau.val());
+  const garde = options.some(([v]) => String(v) === avant) ? avant : String(d.dosage);
+  champs.dosage.input.replaceChildren(...options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === garde })));
+});
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();

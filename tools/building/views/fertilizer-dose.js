@@ -1,0 +1,154 @@
+// Fertiliser and treatment doses: converts the dose read on a product's label into the
+// quantity for a sprayer or an area, and an N-P-K fertiliser into the mass to spread for a
+// nitrogen target. Prescribes nothing.
+import { root, el, field, err, tr, LOCALE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+
+const T = tr('fertilizer-dose', {
+  lPartie: 'Ce que vous préparez',
+  liquide: 'Un traitement ou un engrais liquide (dose de l’étiquette)',
+  solide: 'Un engrais N-P-K en granulés (apport d’azote)',
+  lUnite: "Unité de la dose sur l'étiquette",
+  unite_mlL: 'mL/L',
+  unite_gL: 'g/L',
+  unite_pct: '% en volume',
+  unite_Lha: 'L/ha',
+  unite_kgha: 'kg/ha',
+  unite_mlm2: 'mL/m²',
+  lDose: "Dose indiquée sur l'étiquette",
+  lPulverisateur: 'Volume du pulvérisateur (L)',
+  lSurface: 'Surface à traiter (m²)',
+  surfaceAide: 'Facultative pour une dose par litre.',
+  lBouillieHa: "Volume de bouillie par hectare (L/ha)",
+  bouillieHaAide: "0 si l'étiquette ne l'indique pas.",
+  lN: 'Azote N (%)',
+  lP: 'Phosphore P₂O₅ (%)',
+  lK: 'Potasse K₂O (%)',
+  lCibleN: "Apport d'azote visé (g de N par m²)",
+  lSurfaceEngrais: 'Surface à fertiliser (m²)',
+  volumeResult: "{product} de produit dans {water} d'eau.",
+  areaResult: '{product} de produit pour {area}.',
+  volumeDetail: "Sur {area}, soit {perM2} par m², l'équivalent de {perHa}.",
+  sprayDetail: 'Dans {spray} de bouillie, soit {conc} ; {fills} {fillWord} du pulvérisateur.',
+  fillOne: 'plein',
+  fillMany: 'pleins',
+  npkResult: "{product} d'engrais {grade} pour {area}.",
+  npkDetail: "Apport de {n} d'azote, {p} de P₂O₅ et {k} de K₂O.",
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  prudenceTitre: 'Prudence',
+  prudence: "L'outil ne prescrit ni produit ni dose : il convertit la dose lue sur l'étiquette. Respectez la dose homologuée, les conditions d'emploi et les équipements de protection indiqués sur l'étiquette du produit.",
+  dose: 'Recopiez la dose indiquée sur l’étiquette du produit.',
+  pulverisateur: 'Saisissez le volume de votre pulvérisateur.',
+  surface: 'Saisissez la surface à traiter : une dose par hectare ne peut pas être convertie sans elle.',
+  azote: "Saisissez la teneur en azote (N) de l'engrais, la dose d'azote visée et la surface.",
+  incomplet: 'Recopiez la dose indiquée sur l’étiquette du produit.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  Produit: 'Produit',
+  'Bouillie par m²': 'Bouillie par m²',
+  'Produit par m²': 'Produit par m²',
+  'Équivalent par hectare': 'Équivalent par hectare',
+  Bouillie: 'Bouillie',
+  Concentration: 'Concentration',
+  'Pleins du pulvérisateur': 'Pleins du pulvérisateur',
+  Engrais: 'Engrais',
+  'P₂O₅ apporté': 'P₂O₅ apporté',
+  'K₂O apporté': 'K₂O apporté',
+});
+
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+const virgule = !['en', 'ar'].includes(LOCALE);
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('fertilizer-dose.presets').valeur;
+const d = presets.defauts;
+
+const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
+const libelle = (key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`);
+function nombre(key, hint) {
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
+  return { key, input, node: field(libelle(key), input, hint), val: () => lireNombre(input.value) };
+}
+function liste(key, options) {
+  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
+  return { key, input, node: field(libelle(key), input), val: () => input.value };
+}
+
+const champs = Object.fromEntries([
+  liste('partie', [['liquide', T('liquide')], ['solide', T('solide')]]),
+  liste('unite', presets.unites.map((u) => [u.cle, T(`unite_${u.cle}`)])),
+  nombre('dose'), nombre('pulverisateur'), nombre('surface', T('surfaceAide')), nombre('bouillieHa', T('bouillieHaAide')),
+  nombre('n'), nombre('p'), nombre('k'), nombre('cibleN'), nombre('surfaceEngrais'),
+].map((c) => [c.key, c]));
+const parPartie = { liquide: ['unite', 'dose', 'pulverisateur', 'surface', 'bouillieHa'], solide: ['n', 'p', 'k', 'cibleN', 'surfaceEngrais'] };
+const parSurface = ['Lha', 'kgha', 'mlm2'];
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const detail = el('p', { class: 'out-sentence' });
+detail.style.color = 'var(--muted)';
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, detail, erreur,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+
+function vider(message) {
+  titre.textContent = message;
+  detail.textContent = '';
+  blocCalcul.textContent = '—';
+}
+
+function recalculer() {
+  const partie = champs.partie.val();
+  const visibles = new Set(['partie', ...parPartie[partie]]);
+  // A dose per litre needs no spray volume per hectare.
+  if (partie === 'liquide' && !parSurface.includes(champs.unite.val())) visibles.delete('bouillieHa');
+  for (const [k, c] of Object.entries(champs)) c.node.hidden = !visibles.has(k);
+  champs.surface.node.querySelector('.hint').hidden = parSurface.includes(champs.unite.val());
+  erreur.replaceChildren();
+  const args = { locale: LOCALE };
+  for (const k of visibles) {
+    const v = champs[k].val();
+    // An optional figure left empty counts as not given.
+    args[k] = v === null && ['surface', 'bouillieHa', 'p', 'k'].includes(k) && !(k === 'surface' && parSurface.includes(champs.unite.val())) ? 0 : v;
+  }
+  let r;
+  try {
+    r = moteur.appeler('fertilizer-dose', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  titre.textContent = fill(T(r.titre.cle), r.titre.valeurs);
+  detail.textContent = r.detail
+    ? fill(T(r.detail.cle), { ...r.detail.valeurs, ...(r.detail.valeurs.fillWord ? { fillWord: r.pleins === 1 ? T('fillOne') : T('fillMany') } : {}) })
+    : '';
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();

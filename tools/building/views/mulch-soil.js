@@ -1,0 +1,155 @@
+// Soil, mulch and gravel: the area of the bed, the layer's thickness and the material's
+// bulk density give the volume, the litres, the weight and the bags or big bags to buy.
+import { root, el, field, err, tr, LOCALE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+
+const T = tr('mulch-soil', {
+  materiau: 'Matériau',
+  mat_terre: 'Terre végétale',
+  mat_terreau: 'Terreau',
+  mat_compost: 'Compost',
+  mat_ecorce: 'Écorce de pin',
+  mat_copeaux: 'Copeaux de bois',
+  mat_lin: 'Paillette de lin ou de chanvre',
+  mat_pouzzolane: 'Pouzzolane',
+  mat_ardoise: "Paillage d'ardoise",
+  mat_gravier: 'Gravier',
+  mat_galet: 'Galets',
+  mat_sable: 'Sable',
+  mat_argile: "Billes d'argile",
+  forme: 'Forme de la zone',
+  rectangle: 'Rectangle',
+  cercle: 'Cercle',
+  triangle: 'Triangle',
+  libre: 'Surface connue',
+  longueur: 'Longueur (m)',
+  largeur: 'Largeur (m)',
+  rayon: 'Rayon (m)',
+  base: 'Base (m)',
+  hauteur: 'Hauteur du triangle (m)',
+  surface: 'Surface (m²)',
+  zones: 'Nombre de zones identiques',
+  epaisseur: 'Épaisseur de la couche (cm)',
+  conditionnement: 'Conditionnement',
+  sac: 'Sacs de {size} L',
+  vrac: 'En vrac (big bags)',
+  tassement: 'Tassement (%)',
+  headline: '{volume} m³ à épandre ({material}), soit {litres} L et {weight}.',
+  advice: 'Épaisseur conseillée pour ce matériau : {thickness}.',
+  bags: '{bags} sacs de {size} L ; au plus juste : {mix}.',
+  bulk: "En vrac : {bigbags} big bags d'1 m³.",
+  bulkHeavy: "En vrac : {bigbags} big bags d'1 m³ ; charge de {weight}, au-delà de 500 kg : prévoyez un transport adapté.",
+  lourd: 'Charge de plus de 500 kg : vérifiez ce que votre véhicule et sa remorque peuvent porter.',
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  prudenceTitre: 'À savoir',
+  prudence: "Les masses volumiques sont des valeurs moyennes : un matériau humide pèse nettement plus. Ne paillez pas contre les troncs ni contre les murs de la maison, et vérifiez la charge admise par votre véhicule avant d'aller chercher du vrac.",
+  incomplet: 'Saisissez la surface à couvrir et l’épaisseur souhaitée.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  Surface: 'Surface',
+  'Volume net': 'Volume net',
+  'Volume avec tassement': 'Volume avec tassement',
+  Litres: 'Litres',
+  Poids: 'Poids',
+  'Litres par m²': 'Litres par m²',
+  'Sacs au plus juste': 'Sacs au plus juste',
+  "Big bags d'1 m³": "Big bags d'1 m³",
+  sacsDe: 'Sacs de {size} L',
+});
+
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+const virgule = !['en', 'ar'].includes(LOCALE);
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('mulch-soil.presets').valeur;
+const d = presets.defauts;
+
+const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
+function nombre(key) {
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
+  return { key, input, node: field(T(key), input), val: () => lireNombre(input.value) };
+}
+function liste(key, options) {
+  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
+  return { key, input, node: field(T(key), input), val: () => input.value };
+}
+
+const conseil = el('p', { class: 'hint' });
+const champs = Object.fromEntries([
+  liste('materiau', presets.materiaux.map((m) => [m.cle, T(`mat_${m.cle}`)])),
+  liste('forme', presets.formes.map((f) => [f, T(f)])),
+  nombre('longueur'), nombre('largeur'), nombre('rayon'), nombre('base'), nombre('hauteur'), nombre('surface'),
+  nombre('zones'), nombre('epaisseur'),
+  liste('conditionnement', [...presets.sacs.map((s) => [s, fill(T('sac'), { size: s })]), ['vrac', T('vrac')]]),
+  nombre('tassement'),
+].map((c) => [c.key, c]));
+champs.epaisseur.node.append(conseil);
+const parForme = { rectangle: ['longueur', 'largeur'], cercle: ['rayon'], triangle: ['base', 'hauteur'], libre: ['surface'] };
+const dimensions = Object.values(parForme).flat();
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const detail = el('p', { class: 'out-sentence' });
+detail.style.color = 'var(--muted)';
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, detail, erreur,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+
+function vider(message) {
+  titre.textContent = message;
+  detail.textContent = '';
+  blocCalcul.textContent = '—';
+}
+
+function libelleEtape(libelle) {
+  const sacs = /^Sacs de (\d+) L$/.exec(libelle);
+  return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
+}
+
+function recalculer() {
+  const forme = champs.forme.val();
+  for (const k of dimensions) champs[k].node.hidden = !parForme[forme].includes(k);
+  const materiau = presets.materiaux.find((m) => m.cle === champs.materiau.val());
+  conseil.textContent = materiau ? fill(T('advice'), { thickness: `${ecrire(materiau.epaisseur)} cm` }) : '';
+  erreur.replaceChildren();
+  const args = { locale: LOCALE };
+  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
+  let r;
+  try {
+    r = moteur.appeler('mulch-soil', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  titre.textContent = fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) });
+  detail.textContent = fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : '');
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [libelleEtape(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();

@@ -1,0 +1,157 @@
+// Paint: walls and ceiling of a room, less doors and windows, times the coats, over the
+// coverage: litres of paint and undercoat and the tightest mix of retail pots. Offers a
+// calculation note.
+import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+import { boutonNote } from './_note';
+
+const T = tr('paint-calc', {
+  outil: 'Calcul de peinture',
+  longueur: 'Longueur de la pièce (m)',
+  largeur: 'Largeur de la pièce (m)',
+  hauteur: 'Hauteur sous plafond (m)',
+  murs: 'Peindre les murs',
+  plafond: 'Peindre le plafond',
+  portes: 'Nombre de portes',
+  surfacePorte: "Surface d'une porte (m²)",
+  fenetres: 'Nombre de fenêtres',
+  surfaceFenetre: "Surface d'une fenêtre (m²)",
+  couches: 'Nombre de couches',
+  rendement: 'Rendement (m² par litre et par couche)',
+  rendementAide: 'Lisez-le sur le pot : 10 m²/L est une valeur courante.',
+  sousCouche: 'Sous-couche (une couche, 8 m²/L)',
+  perte: 'Perte (%)',
+  headline: 'Il vous faut {litres} de peinture pour couvrir {area} en {coats} {coatWord}.',
+  coatOne: 'couche',
+  coatMany: 'couches',
+  purchase: 'En pots du commerce : {packs}, soit {bought} L achetés.',
+  sousCoucheAchat: 'Sous-couche : {litres} L, en pots : {packs}.',
+  surfaces: 'Surfaces et quantités',
+  colPoste: 'Poste',
+  colValeur: 'Valeur',
+  lMurs: 'Surface des murs',
+  lOuvertures: 'Ouvertures',
+  lSurface: 'Surface à peindre',
+  lCouvrir: 'Surface à couvrir',
+  lLitres: 'Peinture',
+  lAchetes: 'Peinture achetée',
+  lSousCouche: 'Sous-couche',
+  calcul: 'Calcul pas à pas',
+  colEtape: 'Étape',
+  colCalcul: 'Calcul',
+  prudenceTitre: 'Prudence',
+  prudence: "Le rendement réel dépend du support : un plâtre neuf ou un mur poreux boit davantage. Vérifiez le rendement indiqué sur le pot et achetez toute la peinture d'une même teinte en une fois.",
+  incomplet: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
+  horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  'Surface des murs': 'Surface des murs',
+  Ouvertures: 'Ouvertures',
+  'Surface à peindre': 'Surface à peindre',
+  'Surface à couvrir': 'Surface à couvrir',
+  Peinture: 'Peinture',
+  'Pots au plus juste': 'Pots au plus juste',
+  'Sous-couche': 'Sous-couche',
+  'Pots de sous-couche': 'Pots de sous-couche',
+});
+
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+const virgule = !['en', 'ar'].includes(LOCALE);
+const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
+
+// A monospaced text table: header, a rule of "─", first column left, the others right.
+// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
+// the figures after it do not merge into one right-to-left run.
+const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
+function tableau(rows) {
+  if (!rows.length) return '';
+  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
+  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
+  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+const box = root();
+const moteur = await chargerMoteur('building', T);
+const presets = moteur.appeler('paint-calc.presets').valeur;
+const d = presets.defauts;
+const touches = new Set();
+let dernier = null;
+
+function nombre(key, hint) {
+  const v = String(d[key]);
+  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: virgule ? v.replace('.', ',') : v });
+  return { key, input, node: field(T(key), input, hint), val: () => lireNombre(input.value) };
+}
+function coche(key) {
+  const input = el('input', { type: 'checkbox', checked: !!d[key] });
+  return { key, input, node: el('div', { class: 'field' }, el('label', {}, [input, ` ${T(key)}`])), val: () => input.checked };
+}
+
+const champs = [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche('murs'), coche('plafond'),
+  nombre('portes'), nombre('surfacePorte'), nombre('fenetres'), nombre('surfaceFenetre'),
+  nombre('couches'), nombre('rendement', T('rendementAide')), coche('sousCouche'), nombre('perte')];
+
+const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, champs.map((c) => c.node));
+// The answer the user came for, in large bold type.
+const titre = el('p', { class: 'out-sentence headline' });
+titre.style.fontSize = '20pt';
+titre.style.fontWeight = '700';
+const detail = el('p', { class: 'out-sentence' });
+detail.style.color = 'var(--muted)';
+const blocQuantites = el('div', { class: 'out', dir: 'ltr' });
+const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+const erreur = el('div');
+box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+  titre, detail, erreur,
+  el('h2', { text: T('surfaces') }), blocQuantites,
+  el('h2', { text: T('calcul') }), blocCalcul,
+  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+]));
+box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
+
+function vider(message) {
+  dernier = null;
+  titre.textContent = message;
+  detail.textContent = '';
+  blocQuantites.textContent = '—';
+  blocCalcul.textContent = '—';
+}
+
+const pots = (achat) => achat.map((p) => `${p.nombre} × ${nf(p.taille, p.taille % 1 ? 1 : 0)} L`).join(' + ');
+
+function recalculer() {
+  erreur.replaceChildren();
+  const args = { locale: LOCALE, saisis: [...touches] };
+  for (const c of champs) args[c.key] = c.val();
+  let r;
+  try {
+    r = moteur.appeler('paint-calc', args).valeur;
+  } catch (e) {
+    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+    vider(T('incomplet'));
+    erreur.replaceChildren(err(e?.message ?? String(e)));
+    return;
+  }
+  dernier = r;
+  const couches = Number(r.titre.valeurs.coats);
+  titre.textContent = fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') });
+  const lignes = [fill(T('purchase'), r.detail.valeurs)];
+  if (r.sousCoucheLitres > 0) lignes.push(fill(T('sousCoucheAchat'), { litres: nf(r.sousCoucheLitres), packs: pots(r.achatSousCouche) }));
+  detail.textContent = lignes.join(' ');
+  const rows = [[T('colPoste'), T('colValeur')]];
+  if (args.murs) rows.push([T('lMurs'), `${nf(r.murs)} m²`], [T('lOuvertures'), `${nf(r.ouvertures)} m²`]);
+  rows.push([T('lSurface'), `${nf(r.surface)} m²`], [T('lCouvrir'), `${nf(r.aCouvrir)} m²`],
+    [T('lLitres'), `${nf(r.litres)} L`], [T('lAchetes'), `${nf(r.litresAchetes, r.litresAchetes % 1 ? 1 : 0)} L  (${pots(r.achat)})`]);
+  if (r.sousCoucheLitres > 0) rows.push([T('lSousCouche'), `${nf(r.sousCoucheLitres)} L  (${pots(r.achatSousCouche)})`]);
+  blocQuantites.textContent = tableau(rows);
+  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
+    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+}
+
+for (const c of champs) {
+  const marquer = () => touches.add(c.key);
+  c.input.addEventListener('input', marquer);
+  c.input.addEventListener('change', marquer);
+}
+form.addEventListener('input', recalculer);
+form.addEventListener('change', recalculer);
+recalculer();
