@@ -1,0 +1,169 @@
+// Two-text comparison: the engine finds a minimal line difference, with the changed words
+// of a modified line; this page lower-cases both texts with French rules when case is
+// ignored, and draws one row per line: number, mark, text.
+import { root, el, field, button, copy, stats, tr, t, LANGUE } from './_ui?v=21';
+import { chargerMoteur, messageErreur } from './_engine';
+
+const T = tr('text-diff', {
+  textB: 'Nouvelle version',
+  exempleA: 'Article 5 – Livraison\nLe vendeur livre la commande dans un délai de quinze jours ouvrés à compter de sa confirmation.\nLes frais de transport sont à la charge de l’acheteur.\nTout retard de livraison doit être signalé par écrit.',
+  exempleB: 'Article 5 – Livraison\nLe vendeur livre la commande dans un délai de trente jours ouvrés à compter de sa confirmation.\nLes frais de transport sont à la charge de l’acheteur.\nTout retard de paiement entraîne une pénalité égale à trois fois le taux d’intérêt légal.\nTout retard de livraison doit être signalé par écrit.',
+  ignoreSpaces: 'Ignorer les différences d’espaces',
+  ignoreCase: 'Ignorer la casse',
+  wordDetail: 'Montrer les mots modifiés à l’intérieur d’une ligne',
+  summary: '{added} {addedLabel}, {removed} {removedLabel}.',
+  addedOne: 'ligne ajoutée',
+  addedMany: 'lignes ajoutées',
+  removedOne: 'ligne supprimée',
+  removedMany: 'lignes supprimées',
+  identical: 'Les deux textes sont identiques.',
+  additions: 'ajouts',
+  deletions: 'suppressions',
+  unchanged: 'lignes inchangées',
+  copyReport: 'Copier le rapport',
+  tableLabel: 'Différences ligne par ligne',
+  number: 'Ligne',
+  mark: 'Marque',
+  line: 'Texte',
+  fillIn: 'Collez le texte d’origine et sa nouvelle version pour voir ce qui a changé.',
+  limite: 'Comparaison limitée à {count} lignes par côté. Découpez vos textes pour comparer des documents plus longs.',
+  local: 'La comparaison se fait sur cet appareil : vos textes ne sont envoyés nulle part.',
+});
+
+const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
+// Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
+const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
+  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
+
+// Row tints until the stylesheet carries them: green for additions, red for deletions.
+const TEINTES = {
+  '+': { ligne: 'rgba(22, 163, 74, 0.12)', mot: 'rgba(22, 163, 74, 0.35)' },
+  '-': { ligne: 'rgba(220, 38, 38, 0.12)', mot: 'rgba(220, 38, 38, 0.32)' },
+};
+
+const box = root();
+const moteur = await chargerMoteur('text', T);
+
+// Opened as a mode of the text workbench, the fields start empty so that the text carried
+// from the previous mode lands in the first one; a page of its own shows the example pair.
+const atelier = new URL(import.meta.url).searchParams.has('atelier');
+const zoneA = el('textarea', { rows: 8, spellcheck: 'false', dir: 'auto' });
+const zoneB = el('textarea', { rows: 8, spellcheck: 'false', dir: 'auto' });
+if (!atelier) {
+  zoneA.value = T('exempleA');
+  zoneB.value = T('exempleB');
+}
+const coche = (label, checked) => {
+  const input = el('input', { type: 'checkbox', checked });
+  return { input, node: el('div', { class: 'field' }, el('label', {}, [input, ` ${label}`])) };
+};
+const espaces = coche(T('ignoreSpaces'), true);
+const casse = coche(T('ignoreCase'), false);
+const mots = coche(T('wordDetail'), true);
+
+const colonnes = el('div', { class: 'diff-inputs' }, [field(t('inputText'), zoneA), field(T('textB'), zoneB)]);
+colonnes.style.display = 'grid';
+colonnes.style.gridTemplateColumns = 'repeat(auto-fit, minmax(260px, 1fr))';
+colonnes.style.gap = '0 18px';
+
+const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+const resultat = el('div', { class: 'diff-result' });
+box.append(
+  colonnes,
+  el('div', { class: 'row' }, [espaces.node, casse.node, mots.node]),
+  message,
+  resultat,
+  el('p', { class: 'note', text: T('local') }),
+);
+
+function annoncer(texte, classe) {
+  message.textContent = texte;
+  message.className = `out-sentence ${classe}`;
+  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
+}
+
+function cellule(ligne) {
+  const td = el('td', { class: 'diff-text', dir: 'auto' });
+  td.style.whiteSpace = 'pre-wrap';
+  td.style.overflowWrap = 'anywhere';
+  if (!ligne.modifiee) {
+    td.textContent = ligne.texte;
+    return td;
+  }
+  // Removed words in the left line, added words in the right one.
+  const balise = ligne.op === '+' ? 'ins' : 'del';
+  for (const m of ligne.morceaux) {
+    if (!m.change) td.append(m.texte);
+    else {
+      const mot = el(balise, { class: 'diff-word', text: m.texte });
+      mot.style.background = TEINTES[ligne.op].mot;
+      mot.style.borderRadius = '3px';
+      td.append(mot);
+    }
+  }
+  return td;
+}
+
+function tableau(lignes) {
+  const corps = el('tbody');
+  for (const ligne of lignes) {
+    const type = ligne.op === '+' ? 'add' : ligne.op === '-' ? 'del' : 'eq';
+    const numero = el('td', { class: 'diff-num', text: String(ligne.numero) });
+    const marque = el('td', { class: 'diff-mark', text: ligne.op });
+    numero.style.textAlign = 'end';
+    numero.style.color = 'var(--muted)';
+    numero.style.paddingInlineEnd = '10px';
+    marque.style.paddingInlineEnd = '8px';
+    for (const td of [numero, marque]) td.style.verticalAlign = 'top';
+    const rang = el('tr', { class: `diff-${type}${ligne.modifiee ? ' diff-modified' : ''}`, 'data-op': ligne.op }, [numero, marque, cellule(ligne)]);
+    if (TEINTES[ligne.op]) rang.style.background = TEINTES[ligne.op].ligne;
+    corps.append(rang);
+  }
+  const table = el('table', { class: 'diff-table', 'aria-label': T('tableLabel') }, [
+    el('thead', { class: 'sr-only' }, el('tr', {}, [el('th', { text: T('number') }), el('th', { text: T('mark') }), el('th', { text: T('line') })])),
+    corps,
+  ]);
+  table.style.width = '100%';
+  table.style.borderCollapse = 'collapse';
+  table.style.fontFamily = 'ui-monospace, SFMono-Regular, Menlo, Consolas, monospace';
+  table.style.fontSize = 'var(--t1)';
+  const cadre = el('div', { class: 'out' }, table);
+  cadre.style.whiteSpace = 'normal';
+  cadre.style.padding = '8px';
+  return cadre;
+}
+
+function update() {
+  resultat.replaceChildren();
+  if (zoneA.value.trim() === '' || zoneB.value.trim() === '') return annoncer(T('fillIn'), 'fill-in');
+  const a = bienForme(zoneA.value), b = bienForme(zoneB.value);
+  const args = { texteA: a, texteB: b, ignorerEspaces: espaces.input.checked, ignorerCasse: casse.input.checked,
+    detailMots: mots.input.checked };
+  if (args.ignorerCasse) {
+    args.minusculesA = a.toLocaleLowerCase('fr');
+    args.minusculesB = b.toLocaleLowerCase('fr');
+  }
+  let r;
+  try {
+    r = moteur.appeler('text-diff', args).valeur;
+  } catch (e) {
+    return annoncer(messageErreur(e, T), 'err');
+  }
+  if (r.identiques) annoncer(T('identical'), 'success');
+  else {
+    annoncer(fill(T('summary'), { added: nombre(r.ajouts), addedLabel: unite('added', r.ajouts),
+      removed: nombre(r.suppressions), removedLabel: unite('removed', r.suppressions) }), '');
+  }
+  const btnCopier = button(T('copyReport'), () => copy(r.rapport, btnCopier));
+  resultat.append(
+    stats([[nombre(r.ajouts), T('additions')], [nombre(r.suppressions), T('deletions')], [nombre(r.inchangees), T('unchanged')]]),
+    tableau(r.lignes),
+    el('div', { class: 'row actions' }, btnCopier),
+  );
+}
+
+for (const n of [zoneA, zoneB]) n.addEventListener('input', update);
+for (const c of [espaces, casse, mots]) c.input.addEventListener('change', update);
+update();
