@@ -2,34 +2,19 @@
 // drawn at once, typing gives the version sentence, the PNG download is read back by an
 // independent decoder (zbarimg) and the SVG download has the picture's size; a text too
 // long for version 40 is refused in the page's language.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
-import { catalogue } from '../lib/calculators.mjs';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
 
 const entree = catalogue('confidentialite').find((t) => t.impl === 'qrcode');
 const routes = { fr: `/${entree.fr.slug}`, ar: `/ar/${entree.ar.slug}` };
 
-const site = {};
-before(async () => {
-  site.server = await startServer();
-  site.browser = await launchBrowser();
-});
-after(async () => {
-  await site.browser?.close();
-  site.server?.stop();
-});
-
-async function open(route) {
-  const { page, problems } = await watchedPage(site.browser, { acceptDownloads: true });
-  await page.goto(site.server.origin + route);
-  await page.waitForSelector('#tool canvas', { state: 'attached' });
-  return { page, problems };
-}
+const site = siteUnderTest({ acceptDownloads: true }, '#tool canvas');
+const open = (route) => site.open(route);
 
 async function type(page, value) {
   const area = page.locator('#tool textarea');

@@ -2,10 +2,9 @@
 // French and in Arabic: each page opens without a console error or policy violation,
 // computes from typed text and copies its result; and the text workbench carries the typed
 // text from the word counter to the case changer and back.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, watchedPage } from '../lib/serve.mjs';
-import { catalogue } from '../lib/calculators.mjs';
+import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
 
 const bureautique = catalogue('bureautique');
 const routes = (impl) => {
@@ -13,22 +12,8 @@ const routes = (impl) => {
   return { fr: `/${entree.fr.slug}`, ar: `/ar/${entree.ar.slug}` };
 };
 
-const site = {};
-before(async () => {
-  site.server = await startServer();
-  site.browser = await launchBrowser();
-});
-after(async () => {
-  await site.browser?.close();
-  site.server?.stop();
-});
-
-async function open(route, ready) {
-  const { page, problems } = await watchedPage(site.browser, { permissions: ['clipboard-read', 'clipboard-write'] });
-  await page.goto(site.server.origin + route);
-  await page.waitForSelector(ready, { state: 'attached' });
-  return { page, problems };
-}
+const site = siteUnderTest({ permissions: ['clipboard-read', 'clipboard-write'] });
+const open = (route, ready) => site.open(route, undefined, ready);
 
 // Fills a text area as typing would: one input event with the whole text.
 async function type(locator, value) {

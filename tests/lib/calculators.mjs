@@ -9,8 +9,9 @@ const require = createRequire(import.meta.url);
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 
 // Registers the server and browser for the file's tests; `open(route)` gives a watched
-// page (console errors and policy violations collected in `problems`).
-export function siteUnderTest(pageOptions = {}) {
+// page (console errors and policy violations collected in `problems`) once `ready` (by
+// default a calculator's form) is in the page.
+export function siteUnderTest(pageOptions = {}, ready = '#tool .calc') {
   const site = { server: null, browser: null };
   before(async () => {
     site.server = await startServer();
@@ -20,10 +21,10 @@ export function siteUnderTest(pageOptions = {}) {
     await site.browser?.close();
     site.server?.stop();
   });
-  site.open = async (route, options = pageOptions) => {
+  site.open = async (route, options = pageOptions, readySelector = ready) => {
     const { page, problems } = await watchedPage(site.browser, options);
     await page.goto(site.server.origin + route);
-    await page.waitForSelector('#tool .calc', { state: 'attached' });
+    await page.waitForSelector(readySelector, { state: 'attached' });
     return { page, problems };
   };
   return site;
