@@ -384,10 +384,13 @@ private:
 // Every stream may produce up to `absolute` bytes; beyond that only a plausible expansion of its
 // own size (`ratio`) is allowed, which is where crafted bombs fail.
 std::size_t outputCap(std::size_t inputSize, const InflateLimits& limits) {
-    std::size_t byRatio = limits.ratio != 0 && inputSize > std::numeric_limits<std::size_t>::max() / limits.ratio
-                              ? std::numeric_limits<std::size_t>::max()
-                              : inputSize * limits.ratio;
-    return std::max(limits.absolute, byRatio);
+    // Both bounds hold: the absolute one caps memory, the ratio one stops a few kilobytes from
+    // claiming that whole budget (deflate cannot honestly exceed about 1032:1). Zero turns a
+    // bound off.
+    constexpr std::size_t kAucune = std::numeric_limits<std::size_t>::max();
+    const std::size_t absolute = limits.absolute != 0 ? limits.absolute : kAucune;
+    const std::size_t byRatio = limits.ratio == 0 || inputSize > kAucune / limits.ratio ? kAucune : inputSize * limits.ratio;
+    return std::min(absolute, byRatio);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ struct FlateError : std::runtime_error {
 };
 
 // Limits on inflated output: a crafted stream of a few kilobytes can claim gigabytes.
-// Output beyond max(absolute, ratio × input size) is refused with FlateError.
+// Output beyond min(absolute, ratio × input size) is refused with FlateError; 0 turns a bound off.
 struct InflateLimits {
     std::size_t absolute = std::size_t{1} << 30;  // 1 GiB
     std::size_t ratio = 1200;                     // beyond deflate's best case (~1032:1)

@@ -391,18 +391,22 @@ TEST(Flate, BombIsRefusedUnderTightLimits) {
     EXPECT_THROW(inflateZlib(bomb, tight, true), FlateError) << "a limit is not a truncation";
 }
 
-TEST(Flate, LimitIsTheLargerOfAbsoluteAndRatio) {
+TEST(Flate, BothLimitsHold) {
     Bytes data = text(50000, 17);
     Bytes z = deflate(data);
+    const std::size_t justEnough = (data.size() + z.size() - 1) / z.size();  // ratio × input ≥ output
     struct Case {
         const char* about;
         InflateLimits limits;
         bool passes;
     } cases[] = {
-        {"absolute exactly the output", {data.size(), 0}, true},
+        {"absolute exactly the output, no ratio", {data.size(), 0}, true},
         {"absolute one byte short", {data.size() - 1, 0}, false},
-        {"ratio allows it although absolute does not", {10, (data.size() + z.size() - 1) / z.size()}, true},
-        {"both too small", {10, 1}, false},
+        {"ratio just enough, no absolute", {0, justEnough}, true},
+        {"ratio one short although absolute allows it", {data.size() * 2, justEnough - 1}, false},
+        {"absolute short although ratio allows it", {data.size() - 1, justEnough}, false},
+        {"both allow it", {data.size(), justEnough}, true},
+        {"a small stream cannot claim the whole absolute budget", {std::size_t{1} << 30, 1}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.about);
