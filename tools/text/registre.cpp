@@ -218,6 +218,11 @@ void enregistrer(engine::Registry& registry) {
     registry.add({"text-diff", "text-diff",
                   "Comparaison : {texteA, texteB, ignorerEspaces?, ignorerCasse?, minusculesA?, minusculesB?, detailMots?} → {resume, lignes, rapport}",
                   comparerDeuxTextes});
+    enregistrerDeveloppeur(registry);
+    enregistrerJeton(registry);
+    enregistrerCssCouleur(registry);
+    enregistrerReseaux(registry);
+    enregistrerCampagne(registry);
 }
 
 }  // namespace quorix::text
