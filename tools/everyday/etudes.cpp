@@ -14,6 +14,10 @@ namespace quorix::everyday {
 
 using core::arrondi;
 using engine::EngineError;
+using core::CelluleCsv;
+using core::LigneCsv;
+using core::champCsv;
+using core::ecrireCsv;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "etudes.h"
 
-#include "csv.h"
 #include "engine.h"
 #include "registre.h"
 
@@ -209,31 +208,6 @@ TEST(Planning, Refusals) {
     EXPECT_TRUE(dateRevisionValide("2028-02-29"));
     EXPECT_TRUE(dateRevisionValide("2000-02-29"));
     EXPECT_FALSE(dateRevisionValide("1900-02-29"));
-}
-
-TEST(Csv, SiteConvention) {
-    struct Case {
-        const char* about;
-        CelluleCsv cell;
-        const char* field;
-    } cases[] = {
-        {"plain text", CelluleCsv("Algèbre"), "Algèbre"},
-        {"separator", CelluleCsv("Maths; physique"), "\"Maths; physique\""},
-        {"quote doubled", CelluleCsv("Le \"Capital\""), "\"Le \"\"Capital\"\"\""},
-        {"line break", CelluleCsv("a\nb"), "\"a\nb\""},
-        {"formula", CelluleCsv("=SOMME(A1:A9)"), "'=SOMME(A1:A9)"},
-        {"plus", CelluleCsv("+33 6"), "'+33 6"},
-        {"minus", CelluleCsv("-x"), "'-x"},
-        {"at", CelluleCsv("@cmd"), "'@cmd"},
-        {"guarded and quoted", CelluleCsv("=A1;B1"), "\"'=A1;B1\""},
-        {"decimal comma", CelluleCsv(3.25, 2), "3,25"},
-        {"trailing zeros dropped", CelluleCsv(30.0, 2), "30"},
-        {"negative number is not guarded", CelluleCsv(-3.5, 2), "-3,5"},
-        {"rounding", CelluleCsv(2.0 / 3, 3), "0,667"},
-        {"non-finite number", CelluleCsv(std::numeric_limits<double>::infinity()), ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(champCsv(c.cell), c.field) << c.about;
-    EXPECT_EQ(ecrireCsv({{"a", 1}, {"b", 2.5}}), "\xEF\xBB\xBF" "a;1\r\nb;2,5\r\n");
 }
 
 TEST(Csv, PlanningFile) {

@@ -6,6 +6,8 @@
 // engine::EngineError with the message the page shows.
 #pragma once
 
+#include "aleatoire.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,16 +19,10 @@ namespace quorix::everyday::mecanismes {
 
 // ---- Random draw ----------------------------------------------------------------------
 
-// A source of uniformly distributed 32-bit values.
-using SourceAleatoire = std::function<std::uint32_t()>;
-
-// The platform's cryptographic generator (getentropy: glibc natively, the browser's
-// crypto in WebAssembly). Throws EngineError("aleatoire") if the platform refuses.
-std::uint32_t aleaSysteme();
-
-// An unbiased integer in 0…n−1 (n ≤ 2³²): values at or above ⌊2³²/n⌋ × n are redrawn.
-// n = 0 gives 0 without drawing.
-std::uint64_t entierAleatoire(std::uint64_t n, const SourceAleatoire& source);
+// The platform's generator and unbiased integers (see aleatoire.h).
+using core::SourceAleatoire;
+using core::aleaSysteme;
+using core::entierAleatoire;
 
 // Fisher–Yates on a copy: from the last index down to 1, index i swaps with a random
 // index in 0…i.

@@ -74,7 +74,7 @@ TEST(Signature, BuiltForStrictMailClients) {
         if (n.balise.empty()) return;
         balises.insert(n.balise);
         EXPECT_FALSE(n.style.empty()) << "every element carries its own style: " << n.balise;
-        if (n.balise == "td") EXPECT_NE(n.style.find("font-family:"), std::string::npos) << "cells do not inherit the font everywhere";
+        if (n.balise == "td") EXPECT_NE(n.style.find("font-family:"), std::string::npos) << "cells do not inherit the font everywhere: " << n.style;
         if (n.balise == "img") {
             ++images;
             EXPECT_EQ(attribut(n, "src").rfind("data:image/png;base64," + std::string(kPng1x1), 0), 0u) << "embedded, never remote";

@@ -3,16 +3,18 @@
 //
 // - a UTF-8 byte-order mark, ";" between fields, CR LF after every line (the last too);
 // - numbers with a decimal comma and no thousands separator;
-// - a field is quoted when it holds a double quote (doubled inside), a ";" or a line break;
-// - a text field starting with "=", "+", "-" or "@" gets a leading apostrophe, so that a
-//   spreadsheet never runs it as a formula (numbers are never guarded: "-3,5" stays a number).
+// - a text field is quoted when it holds a double quote (doubled inside), a ",", a ";" or a
+//   line break (a comma too, so that a reader set to comma separators keeps the cell whole);
+// - a text field starting, after blanks, with "=", "+", "-" or "@" gets a leading apostrophe,
+//   so that a spreadsheet never runs it as a formula (numbers are never guarded: "-3,5"
+//   stays a number).
 #pragma once
 
 #include <string>
 #include <variant>
 #include <vector>
 
-namespace quorix::everyday {
+namespace quorix::core {
 
 // A cell is text or a number written with at most `decimales` places (trailing zeros dropped).
 struct CelluleCsv {
@@ -32,4 +34,4 @@ std::string ecrireCsv(const std::vector<LigneCsv>& lignes);
 // One field as it appears between separators (no byte-order mark, no line end).
 std::string champCsv(const CelluleCsv& cellule);
 
-}  // namespace quorix::everyday
+}  // namespace quorix::core

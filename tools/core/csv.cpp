@@ -1,9 +1,11 @@
 #include "csv.h"
 
+#include <string_view>
+
 #include <cmath>
 #include <cstdio>
 
-namespace quorix::everyday {
+namespace quorix::core {
 
 namespace {
 
@@ -31,8 +33,10 @@ std::string nombre(double n, int decimales) {
 std::string champCsv(const CelluleCsv& cellule) {
     if (const double* n = std::get_if<double>(&cellule.valeur)) return nombre(*n, cellule.decimales);
     std::string t = std::get<std::string>(cellule.valeur);
-    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@')) t.insert(t.begin(), '\'');
-    if (t.find_first_of("\";\r\n") == std::string::npos) return t;
+    const std::size_t debut = t.find_first_not_of(" \t\r\n");
+    if (debut != std::string::npos && std::string_view("=+-@").find(t[debut]) != std::string_view::npos)
+        t.insert(t.begin(), '\'');
+    if (t.find_first_of("\",;\r\n") == std::string::npos) return t;
     std::string q = "\"";
     for (char c : t) {
         if (c == '"') q += '"';
@@ -53,4 +57,4 @@ std::string ecrireCsv(const std::vector<LigneCsv>& lignes) {
     return s;
 }
 
-}  // namespace quorix::everyday
+}  // namespace quorix::core
