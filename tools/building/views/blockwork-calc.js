@@ -3,6 +3,7 @@
 import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
 import { lireNombre } from './_calc';
 import { chargerMoteur, ErreurMoteur } from './_engine';
+import { fill, nf, virgule, ecrire, tableau } from './_chantier';
 
 const T = tr('blockwork-calc', {
   bloc: 'Bloc',
@@ -67,27 +68,11 @@ const T = tr('blockwork-calc', {
   'Poids du mur': 'Poids du mur',
 });
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
-const virgule = !['en', 'ar'].includes(LOCALE);
-const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
-
-// A monospaced text table: header, a rule of "─", first column left, the others right.
-// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
-// the figures after it do not merge into one right-to-left run.
-const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
-function tableau(rows) {
-  if (!rows.length) return '';
-  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
-  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
-  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
-}
-
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('blockwork-calc.presets').valeur;
 const d = presets.defauts;
 
-const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
 function nombre(key) {
   const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
   return { key, input, node: field(T(key), input), val: () => lireNombre(input.value) };
@@ -109,8 +94,6 @@ const saisieLibre = ['longueurBloc', 'hauteurBloc', 'epaisseurBloc', 'poidsBloc'
 const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
 // The answer the user came for, in large bold type.
 const titre = el('p', { class: 'out-sentence headline' });
-titre.style.fontSize = '20pt';
-titre.style.fontWeight = '700';
 const detail = el('p', { class: 'out-sentence' });
 detail.style.color = 'var(--muted)';
 const blocQuantites = el('div', { class: 'out', dir: 'ltr' });

@@ -4,6 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
+import { fill, nf, tableau } from './_chantier';
 
 const T = tr('car-cost-km', {
   motorisation: 'Motorisation',
@@ -59,19 +60,9 @@ const T = tr('car-cost-km', {
 
 const NOMBRES = ['prix', 'revente', 'annees', 'kmAn', 'conso', 'prixEnergie', 'assurance', 'entretien', 'taxes', 'stationnement', 'peages',
   'pneus', 'viePneus', 'interets'];
-const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
-const nf = (v, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
 const eur = (v, d = 2) => `${nf(v, d)}\u00a0€`;
 const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3 }).format(v);
-
-function table(rows) {
-  if (!rows.length) return '';
-  const widths = rows[0].map((_, i) => Math.max(...rows.map((r) => [...String(r[i] ?? '')].length)));
-  const pad = (s, w, left) => { const g = ' '.repeat(w - [...s].length); return left ? s + g : g + s; };
-  const line = (r) => r.map((c, i) => pad(String(c ?? ''), widths[i], i === 0)).join('  ').trimEnd();
-  return [line(rows[0]), widths.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(line)].join('\n');
-}
 
 const box = root();
 const moteur = await chargerMoteur('building', T);
@@ -107,7 +98,7 @@ const calc = calculatrice(box, {
       stats([[eur(r.parKm, 3), T('statKm')], [eur(r.parMois), T('statMonth')], [eur(r.parAn), T('statYear')], [eur(r.total), T('statTotal')]]),
       el('div', { class: 'calc-block' }, [
         el('h2', { text: T('breakdown') }),
-        out([table([[T('colItem'), T('colAmount'), T('colShare')],
+        out([tableau([[T('colItem'), T('colAmount'), T('colShare')],
           ligne('decote', p.decote), ligne(electrique ? 'energieKwh' : 'energieL', p.energie), ligne('postAssurance', p.assurance),
           ligne('postEntretien', p.entretien), ligne('postTaxes', p.taxes), ligne('postStationnement', p.stationnement),
           ligne('postPeages', p.peages), ligne('postPneus', p.pneus), ligne('postInterets', p.interets),

@@ -5,6 +5,7 @@ import { root, el, tr, button, field, stats, out, err, LOCALE, LANGUE } from './
 import { lireNombre } from './_calc';
 import { chargerMoteur } from './_engine';
 import { boutonNote } from './_note';
+import { fill, nf, tableau } from './_chantier';
 
 const T = tr('living-area', {
   toolName: 'Surface habitable et Carrez',
@@ -67,20 +68,9 @@ const T = tr('living-area', {
 
 const NATURES = ['piece', 'veranda', 'combleNonAmenage', 'annexe', 'exterieur'];
 const MAX_LIGNES = 500;
-const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
-const nf = (v, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
 const m2 = (v) => `${nf(v)}\u00a0m²`;
 // A value written into a field must read back: Latin digits, no grouping.
 const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
-
-// Monospaced text table: header, a rule, first column left-aligned, the others right-aligned.
-function table(rows) {
-  if (!rows.length) return '';
-  const widths = rows[0].map((_, i) => Math.max(...rows.map((r) => [...String(r[i] ?? '')].length)));
-  const pad = (s, w, left) => { const g = ' '.repeat(w - [...s].length); return left ? s + g : g + s; };
-  const line = (r) => r.map((c, i) => pad(String(c ?? ''), widths[i], i === 0)).join('  ').trimEnd();
-  return [line(rows[0]), widths.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(line)].join('\n');
-}
 
 // The engine's French names of natures (in exclusion sentences) and of unnamed rooms, in the page's language.
 const FR_SHORT = {
@@ -185,7 +175,7 @@ function recalculer() {
     ]),
     el('div', { class: 'calc-block' }, [
       el('h2', { text: T('calcTitle') }),
-      out([table(rows), '', fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
+      out([tableau(rows), '', fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
         fill(T('sumCarrez'), { terms: termes('carrez'), total: m2(res.carrez) })].join('\n')),
     ]),
   );

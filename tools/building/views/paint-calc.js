@@ -5,6 +5,7 @@ import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
 import { lireNombre } from './_calc';
 import { chargerMoteur, ErreurMoteur } from './_engine';
 import { boutonNote } from './_note';
+import { fill, nf, virgule, tableau } from './_chantier';
 
 const T = tr('paint-calc', {
   outil: 'Calcul de peinture',
@@ -54,21 +55,6 @@ const T = tr('paint-calc', {
   'Pots de sous-couche': 'Pots de sous-couche',
 });
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
-const virgule = !['en', 'ar'].includes(LOCALE);
-const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
-
-// A monospaced text table: header, a rule of "─", first column left, the others right.
-// On an Arabic page a left-to-right mark ends each cell, so that a label in Arabic and
-// the figures after it do not merge into one right-to-left run.
-const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
-function tableau(rows) {
-  if (!rows.length) return '';
-  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => String(r[i] ?? '').length)));
-  const ligne = (r) => r.map((c, i) => (i === 0 ? String(c ?? '').padEnd(largeurs[i]) : String(c ?? '').padStart(largeurs[i]))).join(SEP).trimEnd();
-  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
-}
-
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('paint-calc.presets').valeur;
@@ -93,8 +79,6 @@ const champs = [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche(
 const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, champs.map((c) => c.node));
 // The answer the user came for, in large bold type.
 const titre = el('p', { class: 'out-sentence headline' });
-titre.style.fontSize = '20pt';
-titre.style.fontWeight = '700';
 const detail = el('p', { class: 'out-sentence' });
 detail.style.color = 'var(--muted)';
 const blocQuantites = el('div', { class: 'out', dir: 'ltr' });

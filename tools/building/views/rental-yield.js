@@ -4,6 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
+import { fill, nf, tableau } from './_chantier';
 
 const T = tr('rental-yield', {
   prix: 'Prix d\'achat (€)',
@@ -49,19 +50,9 @@ const T = tr('rental-yield', {
 const CHAMPS = ['prix', 'frais', 'agence', 'travaux', 'mobilier', 'loyer', 'vacance', 'taxeFonciere', 'assurance', 'copropriete',
   'gestion', 'provision', 'credit'];
 const HINTS = { vacance: 'vacanceHint', credit: 'creditHint' };
-const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
-const nf = (v, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
 const eur = (v) => `${nf(v)}\u00a0€`;
 const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
-
-function table(rows) {
-  if (!rows.length) return '';
-  const widths = rows[0].map((_, i) => Math.max(...rows.map((r) => [...String(r[i] ?? '')].length)));
-  const pad = (s, w, left) => { const g = ' '.repeat(w - [...s].length); return left ? s + g : g + s; };
-  const line = (r) => r.map((c, i) => pad(String(c ?? ''), widths[i], i === 0)).join('  ').trimEnd();
-  return [line(rows[0]), widths.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(line)].join('\n');
-}
 
 const box = root();
 const moteur = await chargerMoteur('building', T);
@@ -89,7 +80,7 @@ const calc = calculatrice(box, {
       el('p', { class: 'payback', text: r.retour ? texte(r.retour) : T('noPayback') }),
       el('div', { class: 'calc-block' }, [
         el('h2', { text: T('calcTitle') }),
-        out([table([[T('colItem'), T('colAmount')], [T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)],
+        out([tableau([[T('colItem'), T('colAmount')], [T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)],
           [T('rowCharges'), eur(r.charges)], [T('rowNet'), eur(r.revenuNet)], [T('rowCash'), eur(r.cashFlow)]]), '', T('formulas')].join('\n')),
       ]),
     );

@@ -4,6 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
+import { fill, nf, tableau } from './_chantier';
 
 const T = tr('tire-size', {
   largeur: 'Largeur d\'origine (mm)',
@@ -45,19 +46,9 @@ const T = tr('tire-size', {
 });
 
 const NOMBRES = ['largeur', 'serie', 'jante', 'indiceCharge', 'largeur2', 'serie2', 'jante2', 'compteur'];
-const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
-const nf = (v, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
 const signe = (v, d = 2) => `${v > 0 ? '+' : ''}${nf(v, d)}`;
 const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
-
-function table(rows) {
-  if (!rows.length) return '';
-  const widths = rows[0].map((_, i) => Math.max(...rows.map((r) => [...String(r[i] ?? '')].length)));
-  const pad = (s, w, left) => { const g = ' '.repeat(w - [...s].length); return left ? s + g : g + s; };
-  const line = (r) => r.map((c, i) => pad(String(c ?? ''), widths[i], i === 0)).join('  ').trimEnd();
-  return [line(rows[0]), widths.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(line)].join('\n');
-}
 
 const box = root();
 const moteur = await chargerMoteur('building', T);
@@ -101,7 +92,7 @@ const calc = calculatrice(box, {
         el('p', { class: `verdict${r.dansTolerance ? '' : ' err'}`, text: texte(r.verdict) }),
         el('div', { class: 'calc-block' }, [
           el('h2', { text: T('compareTitle') }),
-          out([table(lignes), '', ...extra, T('formulas')].join('\n')),
+          out([tableau(lignes), '', ...extra, T('formulas')].join('\n')),
         ]),
       );
     } else {

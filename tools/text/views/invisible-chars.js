@@ -43,8 +43,6 @@ const OPTIONS = [
   ['corrigerLettres', true],
 ];
 // Token tints until the stylesheet carries them: red for what harms, amber for the rest.
-const TEINTES = { rouge: 'rgba(220, 38, 38, 0.22)', ambre: 'rgba(217, 119, 6, 0.25)' };
-const BORDS = { rouge: 'rgb(220, 38, 38)', ambre: 'rgb(217, 119, 6)' };
 
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
@@ -106,13 +104,6 @@ function apercu(morceaux) {
       continue;
     }
     const jeton = el('mark', { class: `invisible-token ${m.teinte === 'rouge' ? 'is-red' : 'is-amber'}`, text: m.jeton });
-    jeton.style.background = TEINTES[m.teinte];
-    jeton.style.color = 'inherit';
-    jeton.style.outline = `1px solid ${BORDS[m.teinte]}`;
-    jeton.style.borderRadius = '3px';
-    jeton.style.padding = '0 2px';
-    jeton.style.margin = '0 1px';
-    jeton.style.fontSize = '0.85em';
     cadre.append(jeton);
   }
   return cadre;

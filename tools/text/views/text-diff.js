@@ -37,11 +37,6 @@ const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
 const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
   : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
-// Row tints until the stylesheet carries them: green for additions, red for deletions.
-const TEINTES = {
-  '+': { ligne: 'rgba(22, 163, 74, 0.12)', mot: 'rgba(22, 163, 74, 0.35)' },
-  '-': { ligne: 'rgba(220, 38, 38, 0.12)', mot: 'rgba(220, 38, 38, 0.32)' },
-};
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -64,9 +59,6 @@ const casse = coche(T('ignoreCase'), false);
 const mots = coche(T('wordDetail'), true);
 
 const colonnes = el('div', { class: 'diff-inputs' }, [field(t('inputText'), zoneA), field(T('textB'), zoneB)]);
-colonnes.style.display = 'grid';
-colonnes.style.gridTemplateColumns = 'repeat(auto-fit, minmax(260px, 1fr))';
-colonnes.style.gap = '0 18px';
 
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const resultat = el('div', { class: 'diff-result' });
@@ -86,8 +78,6 @@ function annoncer(texte, classe) {
 
 function cellule(ligne) {
   const td = el('td', { class: 'diff-text', dir: 'auto' });
-  td.style.whiteSpace = 'pre-wrap';
-  td.style.overflowWrap = 'anywhere';
   if (!ligne.modifiee) {
     td.textContent = ligne.texte;
     return td;
@@ -98,8 +88,6 @@ function cellule(ligne) {
     if (!m.change) td.append(m.texte);
     else {
       const mot = el(balise, { class: 'diff-word', text: m.texte });
-      mot.style.background = TEINTES[ligne.op].mot;
-      mot.style.borderRadius = '3px';
       td.append(mot);
     }
   }
@@ -112,26 +100,14 @@ function tableau(lignes) {
     const type = ligne.op === '+' ? 'add' : ligne.op === '-' ? 'del' : 'eq';
     const numero = el('td', { class: 'diff-num', text: String(ligne.numero) });
     const marque = el('td', { class: 'diff-mark', text: ligne.op });
-    numero.style.textAlign = 'end';
-    numero.style.color = 'var(--muted)';
-    numero.style.paddingInlineEnd = '10px';
-    marque.style.paddingInlineEnd = '8px';
-    for (const td of [numero, marque]) td.style.verticalAlign = 'top';
     const rang = el('tr', { class: `diff-${type}${ligne.modifiee ? ' diff-modified' : ''}`, 'data-op': ligne.op }, [numero, marque, cellule(ligne)]);
-    if (TEINTES[ligne.op]) rang.style.background = TEINTES[ligne.op].ligne;
     corps.append(rang);
   }
   const table = el('table', { class: 'diff-table', 'aria-label': T('tableLabel') }, [
     el('thead', { class: 'sr-only' }, el('tr', {}, [el('th', { text: T('number') }), el('th', { text: T('mark') }), el('th', { text: T('line') })])),
     corps,
   ]);
-  table.style.width = '100%';
-  table.style.borderCollapse = 'collapse';
-  table.style.fontFamily = 'ui-monospace, SFMono-Regular, Menlo, Consolas, monospace';
-  table.style.fontSize = 'var(--t1)';
-  const cadre = el('div', { class: 'out' }, table);
-  cadre.style.whiteSpace = 'normal';
-  cadre.style.padding = '8px';
+  const cadre = el('div', { class: 'out diff-frame' }, table);
   return cadre;
 }
 
