@@ -11,7 +11,7 @@ namespace {
 
 // A number with a decimal comma, independent of the process locale: printf's "%.*f"
 // would follow LC_NUMERIC, so the point it writes is replaced whatever the locale gives.
-std::string nombre(double n, int decimales) {
+std::string nombre(double n, int decimales, bool zerosGardes) {
     if (!std::isfinite(n)) return "";
     if (decimales < 0) decimales = 0;
     if (decimales > 12) decimales = 12;
@@ -20,7 +20,7 @@ std::string nombre(double n, int decimales) {
     std::string s = buf;
     for (auto& c : s)
         if (c == '.') c = ',';
-    if (s.find(',') != std::string::npos) {
+    if (!zerosGardes && s.find(',') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == ',') s.pop_back();
     }
@@ -31,7 +31,7 @@ std::string nombre(double n, int decimales) {
 }  // namespace
 
 std::string champCsv(const CelluleCsv& cellule) {
-    if (const double* n = std::get_if<double>(&cellule.valeur)) return nombre(*n, cellule.decimales);
+    if (const double* n = std::get_if<double>(&cellule.valeur)) return nombre(*n, cellule.decimales, cellule.zerosGardes);
     std::string t = std::get<std::string>(cellule.valeur);
     const std::size_t debut = t.find_first_not_of(" \t\r\n");
     if (debut != std::string::npos && std::string_view("=+-@").find(t[debut]) != std::string_view::npos)

@@ -16,14 +16,22 @@
 
 namespace quorix::core {
 
-// A cell is text or a number written with at most `decimales` places (trailing zeros dropped).
+// A cell is text or a number written with at most `decimales` places (trailing zeros
+// dropped, unless the cell is made by `fixe`).
 struct CelluleCsv {
     CelluleCsv(std::string t) : valeur(std::move(t)) {}
     CelluleCsv(const char* t) : valeur(std::string(t)) {}
     CelluleCsv(double n, int decimales = 6) : valeur(n), decimales(decimales) {}
     CelluleCsv(int n) : valeur(double(n)), decimales(0) {}
+    // A number always written with exactly `decimales` places ("37,5000").
+    static CelluleCsv fixe(double n, int decimales) {
+        CelluleCsv c(n, decimales);
+        c.zerosGardes = true;
+        return c;
+    }
     std::variant<std::string, double> valeur;
     int decimales = 6;
+    bool zerosGardes = false;
 };
 
 using LigneCsv = std::vector<CelluleCsv>;

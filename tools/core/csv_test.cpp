@@ -26,6 +26,8 @@ TEST(Csv, SiteConvention) {
         {"comma", CelluleCsv("Dupont, Marie"), "\"Dupont, Marie\""},
         {"decimal comma", CelluleCsv(3.25, 2), "3,25"},
         {"trailing zeros dropped", CelluleCsv(30.0, 2), "30"},
+        {"fixed places kept", CelluleCsv::fixe(37.5, 4), "37,5000"},
+        {"fixed places rounded", CelluleCsv::fixe(2.0 / 3, 4), "0,6667"},
         {"negative number is not guarded", CelluleCsv(-3.5, 2), "-3,5"},
         {"rounding", CelluleCsv(2.0 / 3, 3), "0,667"},
         {"non-finite number", CelluleCsv(std::numeric_limits<double>::infinity()), ""},

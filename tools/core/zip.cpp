@@ -31,9 +31,17 @@ bool forbidden(char c) {
     return c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
 }
 
+Bytes writeZip(const std::vector<ZipEntry>& entries, bool compress);
+
 }  // namespace
 
-Bytes makeZip(const std::vector<ZipEntry>& entries) {
+Bytes makeZip(const std::vector<ZipEntry>& entries) { return writeZip(entries, true); }
+
+Bytes storedZip(const std::vector<ZipEntry>& entries) { return writeZip(entries, false); }
+
+namespace {
+
+Bytes writeZip(const std::vector<ZipEntry>& entries, bool compress) {
     // Without ZIP64 every count, size and offset must fit its 16- or 32-bit field; refuse
     // rather than write an archive whose directory silently wraps around.
     constexpr std::size_t kMax32 = std::numeric_limits<std::uint32_t>::max();
@@ -54,7 +62,7 @@ Bytes makeZip(const std::vector<ZipEntry>& entries) {
         w.size = std::uint32_t(e.data.size());
         w.offset = std::uint32_t(out.size());
         Bytes packed;
-        if (e.data.size() > kStoreUpTo) {
+        if (compress && e.data.size() > kStoreUpTo) {
             try {
                 packed = deflateRaw(e.data);
             } catch (const std::exception&) {
@@ -117,6 +125,8 @@ Bytes makeZip(const std::vector<ZipEntry>& entries) {
     put16(out, 0);
     return out;
 }
+
+}  // namespace
 
 std::string baseName(const std::string& fileName) {
     std::string stem = fileName;

@@ -20,6 +20,10 @@ struct ZipEntry {
 // std::length_error instead of writing a wrapped-around directory.
 Bytes makeZip(const std::vector<ZipEntry>& entries);
 
+// The same archive with every entry stored as it is, for contents that are already
+// compressed (PNG, JPEG, ICO…): deflating them again would only cost time.
+Bytes storedZip(const std::vector<ZipEntry>& entries);
+
 // A file name fit to build a produced file's name: the last extension dropped, each run
 // of \ / : * ? " < > | replaced by "_", cut to 80 characters (never inside a UTF-8
 // sequence); "document" when nothing is left.

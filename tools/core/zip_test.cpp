@@ -198,6 +198,23 @@ TEST(Zip, OneStoredEntryByteForByte) {
     EXPECT_TRUE(zip == expected);
 }
 
+TEST(Zip, StoredZipNeverDeflates) {
+    // Highly compressible: makeZip deflates it, storedZip keeps it as it is.
+    const Bytes zeros(10000, 0);
+    const std::vector<ZipEntry> entries = {{"z.bin", zeros}, {"a.txt", bytesOf("hi")}};
+    const Bytes deflated = makeZip(entries);
+    EXPECT_EQ(le16(deflated, 8), 8u);
+    const Bytes stored = storedZip(entries);
+    EXPECT_EQ(le16(stored, 8), 0u);                        // method
+    EXPECT_EQ(le32(stored, 18), 10000u);                   // compressed size
+    EXPECT_EQ(le32(stored, 22), 10000u);                   // uncompressed size
+    EXPECT_TRUE(Bytes(stored.begin() + 35, stored.begin() + 35 + 10000) == zeros);
+    TempDir dir;
+    const std::string path = dir.write("stored.zip", stored);
+    EXPECT_EQ(run("unzip -tq '" + path + "'").status, 0);
+    EXPECT_THROW(storedZip(std::vector<ZipEntry>(65536, ZipEntry{"x", {}})), std::length_error);
+}
+
 TEST(Zip, RefusesWhatItsFieldsCannotHold) {
     EXPECT_THROW(makeZip(std::vector<ZipEntry>(65536, ZipEntry{"x", {}})), std::length_error);
     EXPECT_THROW(makeZip({{std::string(65536, 'n'), {}}}), std::length_error);

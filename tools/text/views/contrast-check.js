@@ -1,0 +1,170 @@
+// Contrast checker: the platform's CSS colour parser reads both colours (canvas fill style,
+// then one painted pixel); the engine gives the WCAG ratio, the four verdicts and, below
+// 4.5, the nearest compliant text and background colours of the same hue. Text fields and
+// colour pickers stay in step.
+import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
+import { chargerMoteur, messageErreur } from './_engine';
+
+const T = tr('contrast-check', {
+  text: 'Couleur du texte',
+  background: 'Couleur du fond',
+  picker: 'Sélecteur de couleur',
+  ratio: 'Rapport de contraste',
+  ratioValue: '{ratio} : 1',
+  sample: 'Voici un exemple de texte courant, écrit à 15 pixels sur ce fond.',
+  sampleLarge: 'Grand texte en gras, 24 pixels',
+  pass: 'Conforme',
+  fail: 'Insuffisant',
+  aaTexte: 'AA texte courant',
+  aaGrand: 'AA grand texte',
+  aaaTexte: 'AAA texte courant',
+  interface: 'Éléments d’interface',
+  largeHint: 'Grand texte : à partir de 24 px, ou 18,66 px en gras.',
+  fixes: 'Corrections possibles',
+  fixText: 'En modifiant le texte',
+  fixBackground: 'En modifiant le fond',
+  fixLine: '{target} : {code} — rapport {ratio}:1, teinte conservée.',
+  apply: 'Appliquer {code}',
+  noFix: 'Aucune teinte voisine n’atteint 4,5 : 1 ; changez de couleur.',
+  copyCss: 'Copier {text} sur {background}',
+  fillIn: 'Saisissez la couleur du texte et celle du fond.',
+  unknown: 'Couleur non reconnue. Formats acceptés : #a1b2c3, rgb(), hsl() ou un nom CSS.',
+  local: 'Les couleurs sont analysées sur cet appareil : rien n’est envoyé.',
+});
+
+const TEINTES = { accent: 'var(--theme)', ambre: '#c98a1f', rouge: '#b91c1c' };
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const rapport = (v) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
+const seuil = (v) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 1 }).format(v);
+
+const box = root();
+const moteur = await chargerMoteur('text', T);
+
+const toile = el('canvas', { width: 1, height: 1 });
+const ctx = toile.getContext('2d', { willReadFrequently: true });
+
+// { r, g, b } of a CSS colour, or null when the browser refuses it: the value is set after
+// black and after white, and a value that changes neither is refused; the colour is then
+// painted on one pixel and read back.
+function lireCouleur(texte) {
+  ctx.fillStyle = '#000000';
+  ctx.fillStyle = texte;
+  const apresNoir = ctx.fillStyle;
+  ctx.fillStyle = '#ffffff';
+  ctx.fillStyle = texte;
+  if (apresNoir === '#000000' && ctx.fillStyle === '#ffffff') return null;
+  ctx.clearRect(0, 0, 1, 1);
+  ctx.fillRect(0, 0, 1, 1);
+  const [r, g, b] = ctx.getImageData(0, 0, 1, 1).data;
+  return { r, g, b };
+}
+
+function entree(label, valeur) {
+  const texte = el('input', { type: 'text', value: valeur, spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
+  const choix = el('input', { type: 'color', value: valeur, 'aria-label': `${label} — ${T('picker')}` });
+  const bloc = field(label, texte);
+  bloc.append(choix);
+  return { texte, choix, bloc };
+}
+
+const texte = entree(T('text'), '#5b8def');
+const fond = entree(T('background'), '#ffffff');
+
+const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+const resultat = el('div', { class: 'contrast-result', 'aria-live': 'polite' });
+
+box.append(
+  el('div', { class: 'row' }, [texte.bloc, fond.bloc]),
+  message,
+  resultat,
+  el('p', { class: 'note', text: T('local') }),
+);
+
+function annoncer(contenu, classe) {
+  message.textContent = contenu;
+  message.className = `out-sentence ${classe}`;
+  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
+  message.hidden = !contenu;
+}
+
+function appliquer(cible, code) {
+  const e = cible === 'texte' ? texte : fond;
+  e.texte.value = code;
+  e.choix.value = code;
+  update();
+}
+
+function apercu(r) {
+  const courant = el('p', { text: T('sample') });
+  courant.style.fontSize = '15px';
+  courant.style.margin = '0 0 8px';
+  const grand = el('p', { text: T('sampleLarge') });
+  Object.assign(grand.style, { fontSize: '24px', fontWeight: '700', margin: '0' });
+  const cadre = el('div', { class: 'contrast-preview' }, [courant, grand]);
+  Object.assign(cadre.style, { color: r.hexTexte, background: r.hexFond, padding: '16px 20px', borderRadius: '10px',
+    border: '1px solid var(--line)', margin: '12px 0' });
+  return cadre;
+}
+
+function verdicts(r) {
+  const liste = el('ul', { class: 'contrast-verdicts' });
+  for (const v of r.verdicts) {
+    liste.append(el('li', { 'data-cle': v.cle }, [
+      `${T(v.cle)} (${seuil(v.seuil)} : 1) — `,
+      el('span', { class: v.conforme ? 'success' : 'err', text: v.conforme ? T('pass') : T('fail') }),
+    ]));
+  }
+  return [liste, el('p', { class: 'hint', text: T('largeHint') })];
+}
+
+function corrections(r) {
+  const bloc = el('div', { class: 'contrast-fixes' }, el('h3', { text: T('fixes') }));
+  if (r.corrections.length === 0) bloc.append(el('p', { text: T('noFix') }));
+  for (const c of r.corrections) {
+    const ligne = fill(T('fixLine'), { target: T(c.cible === 'texte' ? 'fixText' : 'fixBackground'), code: c.hex, ratio: rapport(c.rapport) });
+    bloc.append(el('div', { class: 'row', 'data-cible': c.cible }, [
+      el('span', { text: ligne }),
+      button(fill(T('apply'), { code: c.hex }), () => appliquer(c.cible, c.hex), true),
+    ]));
+  }
+  return bloc;
+}
+
+function update() {
+  resultat.replaceChildren();
+  const valeurs = [texte.texte.value.trim(), fond.texte.value.trim()];
+  if (!valeurs[0] || !valeurs[1]) return annoncer(T('fillIn'), 'fill-in');
+  const [ct, cf] = valeurs.map(lireCouleur);
+  if (!ct || !cf) return annoncer(T('unknown'), 'err');
+  let r;
+  try {
+    r = moteur.appeler('contrast-check', { texte: ct, fond: cf }).valeur;
+  } catch (e) {
+    return annoncer(messageErreur(e, T), 'err');
+  }
+  annoncer('', '');
+  // The pickers follow the fields.
+  texte.choix.value = r.hexTexte;
+  fond.choix.value = r.hexFond;
+
+  const chiffre = el('p', { class: 'out-sentence headline contrast-ratio', dir: 'ltr', 'data-teinte': r.teinte,
+    'aria-label': T('ratio'), text: fill(T('ratioValue'), { ratio: rapport(r.rapport) }) });
+  chiffre.style.color = TEINTES[r.teinte];
+  resultat.append(chiffre, apercu(r), ...verdicts(r));
+  if (r.css) {
+    const btn = button(fill(T('copyCss'), { text: r.hexTexte, background: r.hexFond }), () => copy(r.css, btn));
+    btn.classList.add('contrast-copy');
+    resultat.append(el('div', { class: 'row actions' }, btn));
+  } else {
+    resultat.append(corrections(r));
+  }
+}
+
+for (const e of [texte, fond]) {
+  e.texte.addEventListener('input', update);
+  e.choix.addEventListener('input', () => {
+    e.texte.value = e.choix.value;
+    update();
+  });
+}
+update();

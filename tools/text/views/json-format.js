@@ -1,0 +1,105 @@
+// JSON formatter and validator: the engine parses the text and writes it back indented on
+// two spaces or compacted; a refusal names its position, shown here as a line and a
+// column. Once an action is chosen, the result follows the text as it is typed.
+import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
+import { chargerMoteur, ErreurMoteur } from './_engine';
+
+const T = tr('json-format', {
+  input: 'Votre JSON',
+  placeholder: '{"nom": "Dupont", "articles": [1, 2, 3]}',
+  format: 'Formater',
+  compact: 'Compacter',
+  validate: 'Valider seulement',
+  actions: 'Action sur le JSON',
+  result: 'Résultat',
+  copy: 'Copier le résultat',
+  fillIn: 'Collez votre JSON, puis choisissez Formater, Compacter ou Valider seulement.',
+  valid: 'JSON valide',
+  invalidAt: 'JSON invalide — ligne {line}, colonne {column} : {message}',
+  invalid: 'JSON invalide : {message}',
+  local: 'Le JSON est traité sur cet appareil : il n’est envoyé nulle part.',
+  // The engine's refusals, by code.
+  jsonFin: 'Fin inattendue du JSON à la position {position}.',
+  jsonValeur: 'Caractère inattendu « {caractere} » à la position {position} : une valeur était attendue.',
+  jsonTableau: 'Caractère inattendu « {caractere} » à la position {position} : « , » ou « ] » était attendu.',
+  jsonObjet: 'Caractère inattendu « {caractere} » à la position {position} : « , » ou « } » était attendu.',
+  jsonCle: 'Caractère inattendu « {caractere} » à la position {position} : un nom entre guillemets doubles était attendu.',
+  jsonDeuxPoints: 'Caractère inattendu « {caractere} » à la position {position} : « : » était attendu après le nom.',
+  jsonVirgule: 'Virgule en trop à la position {position}, avant « {caractere} ».',
+  jsonMot: 'Mot inconnu « {mot} » à la position {position} : seuls true, false et null s’écrivent sans guillemets.',
+  jsonNombre: 'Nombre incomplet à la position {position} : un chiffre était attendu.',
+  jsonChaine: 'Chaîne ouverte à la position {position} et jamais fermée.',
+  jsonControle: 'Caractère de contrôle {caractere} non échappé dans une chaîne, à la position {position}.',
+  jsonEchappement: 'Séquence d’échappement invalide « {caractere} » à la position {position}.',
+  jsonEnTrop: 'Texte en trop après la fin du JSON, à la position {position}.',
+  jsonProfondeur: 'Plus de {max} niveaux d’imbrication à la position {position}.',
+  jsonTropGrand: 'Résultat trop volumineux : plus de {max} Mo une fois écrit.',
+});
+
+const MODES = [['formater', T('format')], ['compacter', T('compact')], ['valider', T('validate')]];
+const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+// Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD, one unit too,
+// so that positions stay those of the text typed.
+const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
+  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
+
+const box = root();
+const moteur = await chargerMoteur('text', T);
+
+const saisie = el('textarea', { rows: 12, dir: 'ltr', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
+const resultat = el('textarea', { rows: 12, dir: 'ltr', readonly: true, spellcheck: 'false' });
+const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
+let mode = null;
+
+const boutons = MODES.map(([nom, libelle], i) => {
+  const b = button(libelle, () => { mode = nom; update(); }, i > 0);
+  b.dataset.mode = nom;
+  b.setAttribute('aria-pressed', 'false');
+  return b;
+});
+const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
+
+box.append(
+  field(T('input'), saisie),
+  el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
+  message,
+  field(T('result'), resultat),
+  el('div', { class: 'row actions' }, btnCopier),
+  el('p', { class: 'note', text: T('local') }),
+);
+
+function annoncer(texte, classe) {
+  message.textContent = texte;
+  message.className = `out-sentence ${classe}`;
+  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
+}
+
+function ecrire(texte) {
+  resultat.value = texte;
+  btnCopier.disabled = texte === '';
+}
+
+function update() {
+  for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
+  if (mode === null || saisie.value.trim() === '') {
+    ecrire('');
+    return annoncer(T('fillIn'), 'fill-in');
+  }
+  try {
+    const { sortie } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
+    ecrire(sortie);
+    annoncer(T('valid'), 'success');
+  } catch (e) {
+    ecrire('');
+    const v = e instanceof ErreurMoteur ? e.valeurs : {};
+    if (Number.isInteger(v.ligne) && Number.isInteger(v.colonne)) {
+      annoncer(fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
+    } else {
+      annoncer(fill(T('invalid'), { message: e.message }), 'err');
+    }
+  }
+}
+
+saisie.addEventListener('input', update);
+update();

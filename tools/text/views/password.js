@@ -1,0 +1,101 @@
+// Password generator: the engine draws every character from the system's cryptographic
+// generator (the browser's, through the WebAssembly module), without modulo bias, and
+// gives the entropy; this page regenerates on every change.
+import { root, el, field, button, copy, tr, t, LANGUE } from './_ui?v=21';
+import { chargerMoteur, messageErreur } from './_engine';
+
+const T = tr('password', {
+  length: 'Longueur',
+  lengthValue: '{count} caractères',
+  uppercase: 'Majuscules (sans I ni O)',
+  lowercase: 'Minuscules (sans l)',
+  digits: 'Chiffres (sans 0 ni 1)',
+  symbols: 'Symboles (!@#$%^&*-_=+?)',
+  password: 'Mot de passe',
+  generate: 'Générer',
+  copy: 'Copier',
+  aucunJeu: 'Sélectionnez au moins un type de caractère.',
+  entropyLine: 'Entropie ≈ {bits} bits — {level}',
+  level_excellent: 'excellent',
+  level_solide: 'solide',
+  level_correct: 'correct',
+  level_faible: 'faible',
+  fairDraw: 'Chaque caractère est tiré par le générateur cryptographique du système, à chances égales : un tirage qui favoriserait les premiers caractères de la liste est refait.',
+  local: 'Le mot de passe est créé sur cet appareil et n’est envoyé nulle part.',
+});
+
+// Strong passwords take the site's green (--theme): its rose accent would read as a warning.
+const COULEURS = { excellent: 'var(--theme)', solide: 'var(--theme)', correct: '#b45309', faible: '#dc2626' };
+const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+
+const box = root();
+const moteur = await chargerMoteur('text', T);
+
+const longueur = el('input', { type: 'range', min: 8, max: 64, step: 1, value: 20 });
+const valeurLongueur = el('output', { 'aria-live': 'polite' });
+const coche = (label, cle) => {
+  const input = el('input', { type: 'checkbox', checked: true, 'data-set': cle });
+  return { input, node: el('div', { class: 'field' }, el('label', {}, [input, ` ${label}`])) };
+};
+const jeux = {
+  majuscules: coche(T('uppercase'), 'majuscules'),
+  minuscules: coche(T('lowercase'), 'minuscules'),
+  chiffres: coche(T('digits'), 'chiffres'),
+  symboles: coche(T('symbols'), 'symboles'),
+};
+
+const mot = el('div', { class: 'out password-value', dir: 'ltr', 'aria-live': 'polite' });
+Object.assign(mot.style, { fontSize: 'var(--t3)', wordBreak: 'break-all' });
+const entropie = el('p', { class: 'out-sentence password-entropy' });
+entropie.style.fontWeight = '600';
+const message = el('p', { class: 'out-sentence', 'aria-live': 'polite', 'data-zone': 'message' });
+const btnCopier = button(T('copy'), () => copy(mot.textContent, btnCopier), true);
+const btnGenerer = button(T('generate'), () => update());
+
+const champLongueur = field(T('length'), longueur);
+champLongueur.append(valeurLongueur);
+box.append(
+  champLongueur,
+  el('div', { class: 'row' }, Object.values(jeux).map((j) => j.node)),
+  message,
+  el('div', { class: 'password-result' }, [
+    el('h2', { class: 'sr-only', text: t('password') }),
+    mot,
+    entropie,
+    el('div', { class: 'row actions' }, [btnGenerer, btnCopier]),
+  ]),
+  el('p', { class: 'note', text: T('fairDraw') }),
+  el('p', { class: 'note', text: T('local') }),
+);
+const resultat = box.querySelector('.password-result');
+
+function update() {
+  const n = Number(longueur.value);
+  valeurLongueur.textContent = fill(T('lengthValue'), { count: nombre(n) });
+  const args = { longueur: n };
+  for (const [cle, j] of Object.entries(jeux)) args[cle] = j.input.checked;
+  let r;
+  try {
+    r = moteur.appeler('password', args).valeur;
+  } catch (e) {
+    resultat.hidden = true;
+    mot.textContent = '';
+    message.textContent = messageErreur(e, T);
+    message.className = 'out-sentence err';
+    message.setAttribute('role', 'alert');
+    return;
+  }
+  message.textContent = '';
+  message.className = 'out-sentence';
+  message.removeAttribute('role');
+  resultat.hidden = false;
+  mot.textContent = r.motDePasse;
+  entropie.textContent = fill(T('entropyLine'), { bits: nombre(r.entropie), level: T(`level_${r.niveau}`) });
+  entropie.dataset.level = r.niveau;
+  entropie.style.color = COULEURS[r.niveau];
+}
+
+longueur.addEventListener('input', update);
+for (const j of Object.values(jeux)) j.input.addEventListener('change', update);
+update();
