@@ -2,18 +2,34 @@
 //
 //   quorix list
 //   quorix <tool-id or entry> [--json ARGS] [FILE…] [-o DIR]
+//   quorix pdf pages FILE…
+//   quorix pdf merge -o OUT.pdf FILE…
+//   quorix pdf extract -o OUT.pdf FILE PAGES
+//   quorix pdf text FILE
+//   quorix pdf images -o DIR FILE      (JPEG images, byte for byte)
 //
 // ARGS is the JSON object the tool's page would pass; the result is printed as JSON and
-// any produced file is written into DIR (the current folder by default).
+// any produced file is written into DIR (the current folder by default). Files are written
+// whole or not at all: into a temporary file of the same folder, then renamed.
 #include "engine.h"
+#include "../tools/pdf/assemblage.h"
+#include "../tools/pdf/page.h"
+#include "../tools/pdf/texte.h"
 #include "../tools/everyday/registre.h"
 #include "../tools/pdf/registre.h"
 #include "../tools/text/registre.h"
 #include "../tools/building/registre.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -44,7 +60,173 @@ quorix::engine::Registry& registry() {
 
 int usage() {
     std::cerr << "usage : quorix list\n"
-                 "        quorix <outil ou fonction> [--json ARGS] [FICHIER…] [-o DOSSIER]\n";
+                 "        quorix <outil ou fonction> [--json ARGS] [FICHIER…] [-o DOSSIER]\n"
+                 "        quorix pdf pages FICHIER.pdf…\n"
+                 "        quorix pdf merge -o SORTIE.pdf FICHIER.pdf…\n"
+                 "        quorix pdf extract -o SORTIE.pdf FICHIER.pdf PAGES   (PAGES : 1-3,5,8-)\n"
+                 "        quorix pdf text FICHIER.pdf   (texte des pages, séparées par un saut de page)\n"
+                 "        quorix pdf images -o DOSSIER FICHIER.pdf   (images JPEG, telles quelles)\n";
+    return 2;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "quorix : impossible de lire « " << path << " ».\n";
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Writes the whole file or nothing: a temporary file beside the target, renamed over it once
+// complete, so a failure never leaves a half-written file under the target's name.
+bool writeAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) ok = false;
+            else done += std::size_t(n);
+        }
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+        // mkstemp creates the file 0600; a produced document gets the usual permissions.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        std::error_code ec;
+        fs::permissions(temp, static_cast<fs::perms>(0666 & ~mask), ec);
+        ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) std::remove(temp.c_str());
+    }
+    if (!ok) std::cerr << "quorix : impossible d'écrire « " << target.string() << " ».\n";
+    return ok;
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// quorix pdf …: page listing, merging and extraction from a terminal.
+int pdfCommand(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string action = argv[2];
+    std::optional<fs::path> output;
+    std::vector<std::string> args;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-o") {
+            if (i + 1 >= argc) {
+                std::cerr << "quorix : -o attend le nom du fichier à écrire.\n";
+                return 2;
+            }
+            output = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-' && !(action == "extract" && args.size() == 1)) {
+            std::cerr << "quorix : option inconnue « " << a << " ».\n";
+            return usage();
+        } else {
+            args.push_back(a);
+        }
+    }
+    try {
+        if (action == "pages") {
+            if (args.empty() || output) return usage();
+            for (const std::string& path : args) {
+                auto bytes = readFile(path);
+                if (!bytes) return 2;
+                const auto pages = quorix::pdf::listerPages(*bytes);
+                if (args.size() > 1) std::cout << path << "\n";
+                std::cout << pages.size() << (pages.size() > 1 ? " pages" : " page") << "\n";
+                for (std::size_t i = 0; i < pages.size(); ++i) {
+                    const auto& p = pages[i];
+                    std::cout << "page " << i + 1 << "\t" << fixed(p.w, 2) << " x " << fixed(p.h, 2) << " pt\t"
+                              << fixed(p.w / quorix::pdf::mm(1), 1) << " x " << fixed(p.h / quorix::pdf::mm(1), 1)
+                              << " mm" << (p.rot ? "\trotation " + std::to_string(p.rot) : "") << "\n";
+                }
+            }
+            return 0;
+        }
+        if (action == "text") {
+            if (args.size() != 1 || output) return usage();
+            auto bytes = readFile(args[0]);
+            if (!bytes) return 2;
+            auto doc = quorix::pdf::loadPdf(std::move(*bytes));
+            const auto& pages = doc->getPages();
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                std::cout << (i ? "\f" : "") << quorix::pdf::extractPageText(*doc, pages[i]) << "\n";
+            return 0;
+        }
+        if (action == "images") {
+            if (args.size() != 1 || !output) return usage();
+            auto bytes = readFile(args[0]);
+            if (!bytes) return 2;
+            auto doc = quorix::pdf::loadPdf(std::move(*bytes));
+            const auto& pages = doc->getPages();
+            std::error_code ec;
+            fs::create_directories(*output, ec);
+            int written = 0, skipped = 0;
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                for (const auto& image : quorix::pdf::collectImages(*doc, pages[i])) {
+                    quorix::pdf::Decoded d;
+                    try {
+                        d = doc->decodeStream(image.stream);
+                    } catch (const quorix::pdf::PdfError&) {
+                        ++skipped;
+                        continue;
+                    }
+                    if (d.codec != "DCTDecode" && d.codec != "DCT") {
+                        ++skipped;  // raw samples or a codec passed through: not a file as they stand
+                        continue;
+                    }
+                    // Resource names come from the file: only safe characters reach the file name.
+                    std::string name;
+                    for (char c : image.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                    const fs::path target = *output / ("page" + std::to_string(i + 1) + "-" + name + ".jpg");
+                    if (!writeAtomically(target, d.data)) return 1;
+                    ++written;
+                }
+            }
+            std::cerr << "quorix : " << written << " image(s) JPEG écrite(s) dans " << output->string();
+            if (skipped) std::cerr << " ; " << skipped << " image(s) dans un autre format non extraite(s)";
+            std::cerr << "\n";
+            return 0;
+        }
+        if (action == "merge" || action == "extract") {
+            if (!output) {
+                std::cerr << "quorix : indiquez le fichier à écrire avec -o SORTIE.pdf.\n";
+                return 2;
+            }
+            if (action == "extract" ? args.size() != 2 : args.empty()) return usage();
+            const std::size_t inputs = action == "extract" ? 1 : args.size();
+            std::vector<quorix::pdf::Bytes> files;
+            for (std::size_t i = 0; i < inputs; ++i) {
+                if (fs::exists(*output) && fs::exists(args[i]) && fs::equivalent(*output, args[i])) {
+                    std::cerr << "quorix : le fichier à écrire « " << output->string() << " » est aussi un fichier lu.\n";
+                    return 2;
+                }
+                auto bytes = readFile(args[i]);
+                if (!bytes) return 2;
+                files.push_back(std::move(*bytes));
+            }
+            const quorix::pdf::Bytes out = action == "merge" ? quorix::pdf::fusionnerPdf(files)
+                                                             : quorix::pdf::extrairePages(std::move(files[0]), args[1]);
+            if (!writeAtomically(*output, out)) return 1;
+            std::cerr << "quorix : écrit " << output->string() << "\n";
+            return 0;
+        }
+    } catch (const quorix::pdf::PdfError& e) {
+        std::cerr << "quorix : " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr << "quorix : action pdf inconnue « " << action << " » (pages, merge, extract, text ou images).\n";
     return 2;
 }
 
@@ -74,6 +256,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "list") return list();
     if (name == "--help" || name == "-h") return usage(), 0;
+    if (name == "pdf") return pdfCommand(argc, argv);
 
     quorix::engine::Call call;
     fs::path outDir = ".";
@@ -96,15 +279,9 @@ int main(int argc, char** argv) {
             std::cerr << "quorix : option inconnue « " << a << " ».\n";
             return usage();
         } else {
-            std::ifstream in(a, std::ios::binary);
-            if (!in) {
-                std::cerr << "quorix : impossible de lire « " << a << " ».\n";
-                return 2;
-            }
-            std::ostringstream s;
-            s << in.rdbuf();
-            const std::string bytes = s.str();
-            call.files.push_back({fs::path(a).filename().string(), "", std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+            auto bytes = readFile(a);
+            if (!bytes) return 2;
+            call.files.push_back({fs::path(a).filename().string(), "", std::move(*bytes)});
         }
     }
     if (!registry().find(name)) {
@@ -120,13 +297,9 @@ int main(int argc, char** argv) {
     for (const auto& f : produced) {
         // Only the file's own name is used: an engine cannot write outside DIR.
         const fs::path target = outDir / fs::path(f.name).filename();
-        fs::create_directories(outDir);
-        std::ofstream out(target, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
-        if (!out) {
-            std::cerr << "quorix : impossible d'écrire « " << target.string() << " ».\n";
-            return 1;
-        }
+        std::error_code ec;
+        fs::create_directories(outDir, ec);
+        if (!writeAtomically(target, f.bytes)) return 1;
         std::cerr << "quorix : écrit " << target.string() << "\n";
     }
     std::cout << answer["value"].dump(2) << "\n";

@@ -92,12 +92,13 @@ public:
     Dict& set(std::string key, Value value);
     bool erase(std::string_view key);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    // Defined after Value: clang with libstdc++ needs the entry type complete here.
+    std::size_t size() const;
+    bool empty() const;
+    auto begin() const;
+    auto end() const;
+    auto begin();
+    auto end();
 
     bool operator==(const Dict& other) const;
 
@@ -162,6 +163,12 @@ private:
 inline Dict::Dict(std::initializer_list<Entry> entries) {
     for (const Entry& e : entries) set(e.first, e.second);
 }
+inline std::size_t Dict::size() const { return entries_.size(); }
+inline bool Dict::empty() const { return entries_.empty(); }
+inline auto Dict::begin() const { return entries_.begin(); }
+inline auto Dict::end() const { return entries_.end(); }
+inline auto Dict::begin() { return entries_.begin(); }
+inline auto Dict::end() { return entries_.end(); }
 
 // ---- Serialisation --------------------------------------------------------------------------
 

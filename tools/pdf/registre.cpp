@@ -1,8 +1,49 @@
 #include "registre.h"
 
+#include "assemblage.h"
 #include "note.h"
+#include "page.h"
+#include "texte.h"
+
+#include <string_view>
 
 namespace quorix::pdf {
+
+namespace {
+
+// A reader's failure as the boundary's error: a stable code for the page, the French text.
+engine::EngineError erreurPdf(const PdfError& e) {
+    const std::string_view m = e.what();
+    const char* code = m == kPasUnPdf ? "pdf.pas-un-pdf"
+                       : m == kPdfProtege ? "pdf.protege"
+                       : m == kPdfIllisible ? "pdf.illisible"
+                       : m.rfind("Sélection de pages invalide", 0) == 0 ? "pdf.selection"
+                       : "pdf.erreur";
+    return engine::EngineError(code, e.what());
+}
+
+const engine::File& premierFichier(const engine::Call& call) {
+    if (call.files.empty()) throw engine::EngineError("argument", "Choisissez un fichier PDF.");
+    return call.files.front();
+}
+
+// "rapport.pdf" → "rapport".
+std::string sansExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return base.empty() ? "document" : base;
+}
+
+template <class F>
+engine::Result avecErreursPdf(F&& f) {
+    try {
+        return f();
+    } catch (const PdfError& e) {
+        throw erreurPdf(e);
+    }
+}
+
+}  // namespace
 
 void enregistrer(engine::Registry& registry) {
     // The calculation note of any calculator: its view hands over the state on screen.
@@ -13,6 +54,57 @@ void enregistrer(engine::Registry& registry) {
                       r.value = {{"empreinte", note::empreinte(demande)}, {"fichier", note::nomFichier(demande)}};
                       r.files.push_back({note::nomFichier(demande), "application/pdf", note::composerNote(demande)});
                       return r;
+                  }});
+
+    registry.add({"pdf-pages", "atelier-pdf-ui", "pages d'un PDF et leurs dimensions (points et millimètres)",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          engine::Result r;
+                          engine::Json pages = engine::Json::array();
+                          for (const PageInfo& p : listerPages(premierFichier(call).bytes))
+                              pages.push_back({{"largeur", p.w}, {"hauteur", p.h}, {"rotation", p.rot},
+                                               {"largeurMm", p.w / mm(1)}, {"hauteurMm", p.h / mm(1)}});
+                          r.value = {{"nombre", pages.size()}, {"pages", pages}};
+                          return r;
+                      });
+                  }});
+
+    registry.add({"pdf-text", "atelier-pdf-ui", "texte de chaque page d'un PDF",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          auto doc = loadPdf(premierFichier(call).bytes);
+                          engine::Json pages = engine::Json::array();
+                          for (const PageRecord& p : doc->getPages()) pages.push_back(extractPageText(*doc, p));
+                          engine::Result r;
+                          r.value = {{"pages", pages}};
+                          return r;
+                      });
+                  }});
+
+    registry.add({"pdf-merge", "atelier-pdf-ui", "assemble les pages de plusieurs PDF, dans l'ordre des fichiers",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          std::vector<Bytes> files;
+                          for (const engine::File& f : call.files) files.push_back(f.bytes);
+                          if (files.empty()) throw engine::EngineError("argument", "Choisissez au moins un fichier PDF.");
+                          engine::Result r;
+                          r.files.push_back({"fusion.pdf", "application/pdf", fusionnerPdf(files)});
+                          r.value = {{"fichier", "fusion.pdf"}};
+                          return r;
+                      });
+                  }});
+
+    registry.add({"pdf-extract", "atelier-pdf-ui", "extrait des pages d'un PDF (« pages » : \"1-3,5\")",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          const engine::File& f = premierFichier(call);
+                          const std::string plage = engine::text(call.args, "pages");
+                          const std::string name = sansExtension(f.name) + "-extrait.pdf";
+                          engine::Result r;
+                          r.files.push_back({name, "application/pdf", extrairePages(f.bytes, plage)});
+                          r.value = {{"fichier", name}};
+                          return r;
+                      });
                   }});
 }
 

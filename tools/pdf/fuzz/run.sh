@@ -1,0 +1,45 @@
+#!/bin/sh
+# Builds the reader's libFuzzer target with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs it for a bounded time on a seed corpus made by independent producers.
+#
+#   tools/pdf/fuzz/run.sh [SECONDS] [WORKDIR]     (defaults: 120 seconds, /tmp/quorix-fuzz-pdf)
+#
+# Findings (crash-*, timeout-*, oom-*) are written into WORKDIR; the exit status is libFuzzer's.
+set -eu
+seconds=${1:-120}
+work=${2:-/tmp/quorix-fuzz-pdf}
+here=$(cd "$(dirname "$0")" && pwd)
+pdf=$(dirname "$here")
+core=$(dirname "$pdf")/core
+mkdir -p "$work/corpus" "$work/findings"
+
+sources=""
+for f in "$pdf"/*.cpp; do
+    case "$f" in *_test.cpp|*_bench.cpp|*/wasm.cpp|*/registre.cpp|*/note.cpp) continue ;; esac
+    sources="$sources $f"
+done
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$pdf" -I"$core" "$here/lecteur_fuzz.cpp" $sources "$core/flate.cpp" "$core/utf8.cpp" \
+    -o "$work/lecteur_fuzz"
+
+# Seeds: files written at run time by Ghostscript, qpdf and cairo, when they are installed.
+seed="$work/seed"
+mkdir -p "$seed"
+if command -v ps2pdf >/dev/null; then
+    printf '%%!PS\n/Helvetica findfont 12 scalefont setfont 72 700 moveto (Bonjour) show showpage\n<< /PageSize [300 400] >> setpagedevice 20 200 moveto (Deux) show showpage\n' > "$seed/a.ps"
+    ps2pdf "$seed/a.ps" "$work/corpus/gs.pdf"
+    if command -v qpdf >/dev/null; then
+        qpdf --object-streams=generate "$work/corpus/gs.pdf" "$work/corpus/objstm.pdf"
+        qpdf --linearize "$work/corpus/gs.pdf" "$work/corpus/lin.pdf"
+        qpdf --qdf "$work/corpus/gs.pdf" "$work/corpus/qdf.pdf"
+        qpdf --stream-data=compress --rotate=+90:1 "$work/corpus/gs.pdf" "$work/corpus/rot.pdf"
+    fi
+fi
+if command -v rsvg-convert >/dev/null; then
+    printf "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'><text x='10' y='50'>cairo</text></svg>" > "$seed/a.svg"
+    rsvg-convert -f pdf -o "$work/corpus/cairo.pdf" "$seed/a.svg"
+fi
+
+cd "$work/findings"
+exec "$work/lecteur_fuzz" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=262144 \
+    "$work/corpus"
