@@ -1,7 +1,8 @@
 // libFuzzer target of the reader: any bytes through loadPdf, the page list, sizes and contents,
-// and a copy of the first pages into a new file. A PdfError is the expected answer to bad
+// the text and images of each page, and a copy of the first pages into a new file. A PdfError is the expected answer to bad
 // input; anything else (a crash, a sanitizer report, a leak, a time-out) is a bug.
 #include "lecteur.h"
+#include "texte.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             doc->pageSize(p);
             try {
                 doc->pageContent(p);
+            } catch (const PdfError&) {
+            }
+            try {
+                extractPageText(*doc, p);
+                collectImages(*doc, p);
             } catch (const PdfError&) {
             }
             if (i < 3) sel.push_back({doc.get(), i, {}});

@@ -4,7 +4,9 @@
 #
 #   tools/pdf/fuzz/run.sh [SECONDS] [WORKDIR]     (defaults: 120 seconds, /tmp/quorix-fuzz-pdf)
 #
-# Findings (crash-*, timeout-*, oom-*) are written into WORKDIR; the exit status is libFuzzer's.
+# Findings (crash-*, timeout-*, oom-*) are written into WORKDIR/findings; the exit status is
+# libFuzzer's. Every input that once crashed the reader is kept in regressions/ beside this
+# script and replayed first on every run.
 set -eu
 seconds=${1:-120}
 work=${2:-/tmp/quorix-fuzz-pdf}
@@ -13,14 +15,23 @@ pdf=$(dirname "$here")
 core=$(dirname "$pdf")/core
 mkdir -p "$work/corpus" "$work/findings"
 
-sources=""
-for f in "$pdf"/*.cpp; do
+# One object per source, compiled side by side (through ccache when it is there, so a rerun
+# only compiles what changed), then linked with libFuzzer.
+cxx="clang++"
+command -v ccache >/dev/null && cxx="ccache clang++"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$pdf -I$core"
+mkdir -p "$work/obj"
+objects=""
+pids=""
+for f in "$pdf"/*.cpp "$core/flate.cpp" "$core/utf8.cpp" "$here/lecteur_fuzz.cpp"; do
     case "$f" in *_test.cpp|*_bench.cpp|*/wasm.cpp|*/registre.cpp|*/note.cpp) continue ;; esac
-    sources="$sources $f"
+    o="$work/obj/$(basename "$f" .cpp).o"
+    $cxx $flags -c "$f" -o "$o" &
+    pids="$pids $!"
+    objects="$objects $o"
 done
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$pdf" -I"$core" "$here/lecteur_fuzz.cpp" $sources "$core/flate.cpp" "$core/utf8.cpp" \
-    -o "$work/lecteur_fuzz"
+for p in $pids; do wait "$p"; done
+clang++ -fsanitize=fuzzer,address,undefined $objects -o "$work/lecteur_fuzz"
 
 # Seeds: files written at run time by Ghostscript, qpdf and cairo, when they are installed.
 seed="$work/seed"
@@ -42,4 +53,4 @@ fi
 
 cd "$work/findings"
 exec "$work/lecteur_fuzz" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=262144 \
-    "$work/corpus"
+    "$work/corpus" "$here/regressions"
