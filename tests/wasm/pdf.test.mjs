@@ -2,24 +2,13 @@
 // checked by qpdf and compared with the note the native runner writes for the same request.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { moteurWasm } from '../lib/moteur.mjs';
 
-const wasmDir = path.join(process.env.QUORIX_WASM_DIR ?? 'build/wasm', 'tools/pdf');
-const source = process.env.QUORIX_SOURCE_DIR ?? '.';
-
-async function engine() {
-  globalThis.require ??= createRequire(import.meta.url);
-  globalThis.__dirname ??= wasmDir;
-  const { default: create } = await import(pathToFileURL(path.join(wasmDir, '_engine-pdf.js')).href);
-  const { lier } = await import(pathToFileURL(path.join(source, 'site/tools/_engine.js')).href);
-  return lier(await create({ wasmBinary: await readFile(path.join(wasmDir, '_engine-pdf.wasm')) }));
-}
+const engine = async () => (await moteurWasm('pdf')).moteur;
 
 const demande = {
   outil: 'Calcul peinture', objet: 'Litres de peinture pour une pièce de 12 m².', locale: 'fr', date: '2026-12-15',

@@ -2,26 +2,16 @@
 // data and the favicon set, checked against the same values as natively.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { deflateSync } from 'node:zlib';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { moteurWasm } from '../lib/moteur.mjs';
 
-const wasmDir = path.join(process.env.QUORIX_WASM_DIR ?? 'build/wasm', 'tools/text');
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 
-async function engine() {
-  globalThis.require ??= createRequire(import.meta.url);
-  globalThis.__dirname ??= wasmDir;
-  const { default: create } = await import(pathToFileURL(path.join(wasmDir, '_engine-text.js')).href);
-  const { lier, ErreurMoteur } = await import(pathToFileURL(path.join(source, 'site/tools/_engine.js')).href);
-  const m = await create({ wasmBinary: await readFile(path.join(wasmDir, '_engine-text.wasm')) });
-  return { moteur: lier(m), ErreurMoteur };
-}
+const engine = () => moteurWasm('text');
 
 test('campaign link: fragment, internal link, refusals, batch CSV', async () => {
   const { moteur, ErreurMoteur } = await engine();

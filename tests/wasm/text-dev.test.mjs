@@ -3,26 +3,9 @@
 // oracle: the JSON formatter, Base64 and the URL encoder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { readFile } from 'node:fs/promises';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { moteurWasm } from '../lib/moteur.mjs';
 
-const wasmDir = path.join(process.env.QUORIX_WASM_DIR ?? 'build/wasm', 'tools/text');
-const source = process.env.QUORIX_SOURCE_DIR ?? '.';
-
-let charge;
-function engine() {
-  charge ??= (async () => {
-    globalThis.require ??= createRequire(import.meta.url);
-    globalThis.__dirname ??= wasmDir;
-    const { default: create } = await import(pathToFileURL(path.join(wasmDir, '_engine-text.js')).href);
-    const { lier, ErreurMoteur } = await import(pathToFileURL(path.join(source, 'site/tools/_engine.js')).href);
-    const m = await create({ wasmBinary: await readFile(path.join(wasmDir, '_engine-text.wasm')) });
-    return { moteur: lier(m), ErreurMoteur };
-  })();
-  return charge;
-}
+const engine = () => moteurWasm('text');
 
 const refus = (ErreurMoteur, code, verifier) => (e) => {
   assert.ok(e instanceof ErreurMoteur, String(e));

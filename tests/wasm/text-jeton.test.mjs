@@ -2,22 +2,9 @@
 // WebAssembly module and the pages' own binding.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { readFile } from 'node:fs/promises';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { moteurWasm } from '../lib/moteur.mjs';
 
-const wasmDir = path.join(process.env.QUORIX_WASM_DIR ?? 'build/wasm', 'tools/text');
-const source = process.env.QUORIX_SOURCE_DIR ?? '.';
-
-async function engine() {
-  globalThis.require ??= createRequire(import.meta.url);
-  globalThis.__dirname ??= wasmDir;
-  const { default: create } = await import(pathToFileURL(path.join(wasmDir, '_engine-text.js')).href);
-  const { lier, ErreurMoteur } = await import(pathToFileURL(path.join(source, 'site/tools/_engine.js')).href);
-  const m = await create({ wasmBinary: await readFile(path.join(wasmDir, '_engine-text.wasm')) });
-  return { moteur: lier(m), ErreurMoteur };
-}
+const engine = () => moteurWasm('text');
 
 // Node's Buffer writes the tokens: an encoder independent of the engine's decoder.
 const b64url = (o) => Buffer.from(JSON.stringify(o)).toString('base64url');

@@ -3,6 +3,7 @@
 // white and on black.
 import { root, el, field, tr } from './_ui?v=21';
 import { chargerMoteur, messageErreur } from './_engine';
+import { lireCouleur } from './_couleur';
 
 const T = tr('color-convert', {
   colour: 'Couleur',
@@ -21,34 +22,6 @@ const DEFAUT = '#16a07d';
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
-
-// The platform's CSS colour parser: a fill style is kept only when the browser accepts it.
-const toile = el('canvas', { width: 1, height: 1 });
-const ctx = toile.getContext('2d', { willReadFrequently: true });
-
-// { r, g, b } of a CSS colour, or null when the browser refuses it. The value is tried after
-// black and after white: a refused value leaves the previous style in place both times,
-// whereas every spelling of black (or white) changes one of the two.
-function lireCouleur(texte) {
-  ctx.fillStyle = '#000000';
-  ctx.fillStyle = texte;
-  const apresNoir = ctx.fillStyle;
-  ctx.fillStyle = '#ffffff';
-  ctx.fillStyle = texte;
-  const apresBlanc = ctx.fillStyle;
-  if (apresNoir === '#000000' && apresBlanc === '#ffffff') return null;
-  const normal = apresNoir;
-  const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(normal);
-  if (hex) return { r: parseInt(hex[1], 16), g: parseInt(hex[2], 16), b: parseInt(hex[3], 16) };
-  const rgb = /^rgba?\((\d+), (\d+), (\d+)/.exec(normal);
-  if (rgb) return { r: +rgb[1], g: +rgb[2], b: +rgb[3] };
-  // Another serialisation (a wide-gamut colour space): the painted pixel, in sRGB.
-  ctx.clearRect(0, 0, 1, 1);
-  ctx.fillStyle = normal;
-  ctx.fillRect(0, 0, 1, 1);
-  const [r, g, b] = ctx.getImageData(0, 0, 1, 1).data;
-  return { r, g, b };
-}
 
 const saisie = el('input', { type: 'text', value: DEFAUT, spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
 const echantillon = el('div', { class: 'color-swatch', role: 'img', 'aria-label': T('swatch') });

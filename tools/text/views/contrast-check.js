@@ -4,6 +4,7 @@
 // colour pickers stay in step.
 import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
 import { chargerMoteur, messageErreur } from './_engine';
+import { lireCouleur } from './_couleur';
 
 const T = tr('contrast-check', {
   text: 'Couleur du texte',
@@ -39,25 +40,6 @@ const seuil = (v) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 1 })
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
-
-const toile = el('canvas', { width: 1, height: 1 });
-const ctx = toile.getContext('2d', { willReadFrequently: true });
-
-// { r, g, b } of a CSS colour, or null when the browser refuses it: the value is set after
-// black and after white, and a value that changes neither is refused; the colour is then
-// painted on one pixel and read back.
-function lireCouleur(texte) {
-  ctx.fillStyle = '#000000';
-  ctx.fillStyle = texte;
-  const apresNoir = ctx.fillStyle;
-  ctx.fillStyle = '#ffffff';
-  ctx.fillStyle = texte;
-  if (apresNoir === '#000000' && ctx.fillStyle === '#ffffff') return null;
-  ctx.clearRect(0, 0, 1, 1);
-  ctx.fillRect(0, 0, 1, 1);
-  const [r, g, b] = ctx.getImageData(0, 0, 1, 1).data;
-  return { r, g, b };
-}
 
 function entree(label, valeur) {
   const texte = el('input', { type: 'text', value: valeur, spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
