@@ -285,7 +285,7 @@ private:
     void room(std::size_t n) {
         if (outSize_ - outPos_ >= n) return;
         if (n > cap_ - outPos_)
-            throw FlateError("inflate: output exceeds the limit of " + std::to_string(cap_) + " bytes");
+            throw FlateLimitError("inflate: output exceeds the limit of " + std::to_string(cap_) + " bytes");
         std::size_t want = std::max(outPos_ + n, std::max<std::size_t>(outSize_ * 2, 65536));
         grow(std::min(want, cap_));
     }

@@ -23,6 +23,12 @@ struct FlateError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The stream would inflate beyond its InflateLimits: a possible decompression bomb, told
+// apart from damaged data (a plain FlateError) so that callers can say which it is.
+struct FlateLimitError : FlateError {
+    using FlateError::FlateError;
+};
+
 // Limits on inflated output: a crafted stream of a few kilobytes can claim gigabytes.
 // Output beyond min(absolute, ratio × input size) is refused with FlateError; 0 turns a bound off.
 struct InflateLimits {

@@ -385,10 +385,19 @@ TEST(Flate, BombIsRefusedUnderTightLimits) {
     try {
         inflateZlib(bomb, tight);
         FAIL() << "no error";
-    } catch (const FlateError& e) {
+    } catch (const FlateLimitError& e) {
         EXPECT_NE(std::string(e.what()).find("limit"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(inflateZlib(bomb, tight, true), FlateError) << "a limit is not a truncation";
+    EXPECT_THROW(inflateZlib(bomb, tight, true), FlateLimitError) << "a limit is not a truncation";
+    Bytes damaged = bomb;
+    damaged[2] |= 0x06;  // the first block's type becomes the reserved one
+    try {
+        inflateZlib(damaged, tight);
+        FAIL() << "no error";
+    } catch (const FlateLimitError&) {
+        FAIL() << "damage reported as a limit";
+    } catch (const FlateError&) {
+    }
 }
 
 TEST(Flate, BothLimitsHold) {
@@ -411,7 +420,7 @@ TEST(Flate, BothLimitsHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.about);
         if (c.passes) EXPECT_TRUE(inflateZlib(z, c.limits) == data);
-        else EXPECT_THROW(inflateZlib(z, c.limits), FlateError);
+        else EXPECT_THROW(inflateZlib(z, c.limits), FlateLimitError);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "flate.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorix::pdf {
 
@@ -38,10 +37,9 @@ Bytes inflateBorne(ByteView data, const DecodeLimits& limits) {
     };
     const Attempt attempts[] = {{core::inflateZlib, 0}, {core::inflateRaw, 0}, {core::inflateRaw, 1}, {core::inflateRaw, 2}};
     bool overLimit = false;
-    // The codec reports an output beyond its cap with the same error type as damaged data; its
-    // text is the only distinction it offers.
+    // An output beyond the cap is a bomb, whichever way of reading the stream reached it.
     auto note = [&](const core::FlateError& e) {
-        if (std::strstr(e.what(), "exceeds the limit")) overLimit = true;
+        if (dynamic_cast<const core::FlateLimitError*>(&e)) overLimit = true;
     };
     for (const Attempt& a : attempts) {
         if (a.skip >= data.size()) break;
