@@ -34,6 +34,7 @@ serve: build
 bench: build
 	build/native/tests/shell_bench
 	node tests/bench/calc.mjs
+	node tests/bench/pdf-fusion.mjs
 	xvfb-run -a dbus-run-session -- node tests/bench/startup.mjs 2>/dev/null
 
 clean:

@@ -63,7 +63,7 @@ int usage() {
                  "        quorix <outil ou fonction> [--json ARGS] [FICHIER…] [-o DOSSIER]\n"
                  "        quorix pdf pages FICHIER.pdf…\n"
                  "        quorix pdf merge -o SORTIE.pdf FICHIER.pdf…\n"
-                 "        quorix pdf extract -o SORTIE.pdf FICHIER.pdf PAGES   (PAGES : 1-3,5,8-)\n"
+                 "        quorix pdf extract -o SORTIE.pdf FICHIER.pdf PAGES   (PAGES : 1-3, 5; 8-)\n"
                  "        quorix pdf text FICHIER.pdf   (texte des pages, séparées par un saut de page)\n"
                  "        quorix pdf images -o DOSSIER FICHIER.pdf   (images JPEG, telles quelles)\n";
     return 2;
@@ -113,6 +113,21 @@ std::string fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
+}
+
+std::string liste(const std::vector<std::string>& items, bool guillemets) {
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : ", ") + (guillemets ? "« " + i + " »" : i);
+    return out;
+}
+
+// What became of the bookmarks and of the other document-wide entries: every loss is named.
+void afficherBilan(const quorix::pdf::BilanStructure& b) {
+    if (b.signets)
+        std::cerr << "signets : " << b.signetsConserves << " conservé(s) sur " << b.signets
+                  << (b.signetsPerdus.empty() ? "" : " ; perdu(s) : " + liste(b.signetsPerdus, true)) << "\n";
+    if (!b.repris.empty()) std::cerr << "repris : " << liste(b.repris, false) << "\n";
+    if (!b.perdus.empty()) std::cerr << "non repris : " << liste(b.perdus, false) << "\n";
 }
 
 // quorix pdf …: page listing, merging and extraction from a terminal.
@@ -216,10 +231,13 @@ int pdfCommand(int argc, char** argv) {
                 if (!bytes) return 2;
                 files.push_back(std::move(*bytes));
             }
-            const quorix::pdf::Bytes out = action == "merge" ? quorix::pdf::fusionnerPdf(files)
-                                                             : quorix::pdf::extrairePages(std::move(files[0]), args[1]);
+            std::optional<quorix::pdf::BilanStructure> bilan;
+            const quorix::pdf::Bytes out = action == "merge"
+                                               ? quorix::pdf::fusionnerPdf(files, &bilan)
+                                               : quorix::pdf::extrairePages(std::move(files[0]), args[1], &bilan);
             if (!writeAtomically(*output, out)) return 1;
             std::cerr << "quorix : écrit " << output->string() << "\n";
+            if (bilan) afficherBilan(*bilan);
             return 0;
         }
     } catch (const quorix::pdf::PdfError& e) {

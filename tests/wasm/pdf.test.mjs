@@ -45,3 +45,45 @@ test('a malformed request is refused with a message', async () => {
   const moteur = await engine();
   assert.throws(() => moteur.appeler('calc-note', { outil: 'x' }), (e) => e.code === 'argument' && /objet/.test(e.message));
 });
+
+// Two files with bookmarks written by Ghostscript, merged and cut by the page engine.
+function avecSignets(dir, nom, lettre, pages) {
+  let ps = '%!PS\n/Helvetica findfont 14 scalefont setfont\n';
+  for (let i = 1; i <= pages; ++i) {
+    ps += `[ /Title (Page ${lettre}${i}) /Page ${i} /View [/XYZ 0 600 0] /OUT pdfmark\n`;
+    ps += `72 700 moveto (Texte ${lettre}${i}) show showpage\n`;
+  }
+  writeFileSync(path.join(dir, `${nom}.ps`), ps);
+  execFileSync('ps2pdf', [path.join(dir, `${nom}.ps`), path.join(dir, `${nom}.pdf`)]);
+  return { nom: `${nom}.pdf`, type: 'application/pdf', octets: readFileSync(path.join(dir, `${nom}.pdf`)) };
+}
+
+test('merging and extracting keep the bookmarks and report the losses; selections are checked', async () => {
+  const moteur = await engine();
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'fusion-'));
+  try {
+    const a = avecSignets(dir, 'a', 'A', 3), b = avecSignets(dir, 'b', 'B', 2);
+    const fusion = moteur.appeler('pdf-merge', {}, [a, b]);
+    assert.equal(fusion.valeur.bilan.signets, 5);
+    assert.equal(fusion.valeur.bilan.signetsConserves, 5);
+    const fichier = path.join(dir, 'fusion.pdf');
+    writeFileSync(fichier, fusion.fichiers[0].octets);
+    execFileSync('qpdf', ['--check', fichier]);
+    const json = JSON.parse(execFileSync('qpdf', ['--json', '--json-key=outlines', fichier]).toString());
+    assert.deepEqual(json.outlines.map((o) => [o.title, o.destpageposfrom1]),
+      [['Page A1', 1], ['Page A2', 2], ['Page A3', 3], ['Page B1', 4], ['Page B2', 5]]);
+
+    const extrait = moteur.appeler('pdf-extract', { pages: '3 – 2' }, [a]);
+    assert.equal(extrait.fichiers[0].nom, 'a-extrait.pdf');
+    assert.deepEqual(extrait.valeur.bilan.signetsPerdus, ['Page A1']);
+
+    for (const [pages, message] of [['', 'Indiquez au moins une page.'], ['2, x', 'Plage incomprise : « x ».'],
+      ['7-9', 'Aucune page valide dans cette sélection (le document en compte 3).']]) {
+      assert.throws(() => moteur.appeler('pdf-extract', { pages }, [a]), (e) => e.code === 'pdf.selection' && e.message === message);
+    }
+    assert.throws(() => moteur.appeler('pdf-merge', {}, [a, { nom: 'x.pdf', octets: Buffer.from('bonjour') }]),
+      (e) => e.code === 'pdf.pas-un-pdf' && e.message === "Ce fichier n'est pas un PDF.");
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,6 +1,6 @@
 #include "assemblage.h"
 
-#include <charconv>
+#include <algorithm>
 
 namespace quorix::pdf {
 
@@ -14,47 +14,75 @@ std::vector<PageInfo> listerPages(const Bytes& file) {
     return out;
 }
 
-std::vector<std::size_t> lirePlage(std::string_view texte, std::size_t count) {
-    auto fail = [&]() -> std::vector<std::size_t> {
-        throw PdfError("Sélection de pages invalide : « " + std::string(texte) + " » (le document a " +
-                       std::to_string(count) + " pages).");
-    };
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return s;
-    };
-    auto number = [&](std::string_view s, std::size_t fallback) -> std::size_t {
-        s = trim(s);
-        if (s.empty()) return fallback;
+std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) {
+    // Dashes of every kind and colons, with the blanks around them, become one "-"; what is left
+    // splits at runs of commas, semicolons and blanks.
+    auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::string t;
+    for (std::size_t i = 0; i < texte.size();) {
+        std::size_t n = 0;
+        if (texte[i] == '-' || texte[i] == ':') n = 1;
+        else if (texte.substr(i, 3) == "\xE2\x80\x93" || texte.substr(i, 3) == "\xE2\x80\x94") n = 3;  // – —
+        if (n) {
+            while (!t.empty() && blanc(t.back())) t.pop_back();
+            t += '-';
+            i += n;
+            while (i < texte.size() && blanc(texte[i])) ++i;
+        } else {
+            t += texte[i++];
+        }
+    }
+    auto separateur = [&](char c) { return c == ',' || c == ';' || blanc(c); };
+    std::size_t debut = 0;
+    while (debut < t.size() && separateur(t[debut])) ++debut;
+    if (debut == t.size()) throw PdfError("Indiquez au moins une page.");
+
+    // A number as written; anything beyond the page count is beyond it, however long.
+    auto nombre = [&](std::string_view s) -> std::size_t {
         std::size_t v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || v == 0 || v > count) fail();
+        for (char c : s) v = std::min<std::size_t>(v * 10 + std::size_t(c - '0'), std::size_t(1) << 40);
         return v;
     };
+    auto chiffres = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     std::vector<std::size_t> out;
-    if (trim(texte).empty()) fail();
-    std::string_view rest = texte;
-    while (true) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view part = trim(rest.substr(0, comma));
-        if (part.empty()) fail();
-        const std::size_t dash = part.find('-');
-        if (dash == std::string_view::npos) {
-            out.push_back(number(part, 0) - 1);
-        } else {
-            const std::size_t a = number(part.substr(0, dash), 1);
-            const std::size_t b = number(part.substr(dash + 1), count);
-            if (a > b || count == 0) fail();
-            for (std::size_t i = a; i <= b; ++i) out.push_back(i - 1);
+    std::vector<bool> pris(count, false);
+    auto prendre = [&](std::size_t page) {  // 1-based
+        if (page >= 1 && page <= count && !pris[page - 1]) {
+            pris[page - 1] = true;
+            out.push_back(page - 1);
         }
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
+    };
+    for (std::size_t i = debut; i < t.size();) {
+        std::size_t j = i;
+        while (j < t.size() && !separateur(t[j])) ++j;
+        const std::string_view part(t.data() + i, j - i);
+        const std::size_t tiret = part.find('-');
+        const std::string_view a = part.substr(0, tiret);
+        const std::string_view b = tiret == std::string_view::npos ? std::string_view() : part.substr(tiret + 1);
+        const bool ok = chiffres(a) && chiffres(b) && (tiret != std::string_view::npos || !a.empty()) &&
+                        (a.empty() || nombre(a) >= 1) && (b.empty() || nombre(b) >= 1);
+        if (!ok) throw PdfError("Plage incomprise : « " + std::string(part) + " ».");
+        if (tiret == std::string_view::npos) {
+            prendre(nombre(a));
+        } else {
+            // "a-b" runs either way; "a-" runs up to the last page, so it is empty when a is
+            // beyond it.
+            const std::size_t x = a.empty() ? 1 : nombre(a);
+            const std::size_t lo = b.empty() ? x : std::min(x, nombre(b));
+            const std::size_t hi = std::min(b.empty() ? count : std::max(x, nombre(b)), count);
+            for (std::size_t p = lo; p <= hi; ++p) prendre(p);
+        }
+        i = j;
+        while (i < t.size() && separateur(t[i])) ++i;
     }
+    if (out.empty())
+        throw PdfError("Aucune page valide dans cette sélection (le document en compte " + std::to_string(count) + ").");
     return out;
 }
 
-Bytes fusionnerPdf(const std::vector<Bytes>& files) {
+Bytes fusionnerPdf(const std::vector<Bytes>& files, std::optional<BilanStructure>* bilan) {
     if (files.empty()) throw PdfError("Aucun fichier à assembler.");
     std::vector<std::unique_ptr<Document>> docs;
     std::vector<PageSource> sources;
@@ -63,15 +91,19 @@ Bytes fusionnerPdf(const std::vector<Bytes>& files) {
         for (std::size_t i = 0; i < docs.back()->getPages().size(); ++i) sources.push_back({docs.back().get(), i, {}});
     }
     Assemblage a = openBuild(sources);
-    return assemble(*a.builder, a.refs);
+    Bytes out = assemble(*a.builder, a.refs);
+    if (bilan) *bilan = bilanStructure(*a.builder);
+    return out;
 }
 
-Bytes extrairePages(Bytes file, std::string_view plage) {
+Bytes extrairePages(Bytes file, std::string_view plage, std::optional<BilanStructure>* bilan) {
     std::unique_ptr<Document> doc = loadPdf(std::move(file));
     std::vector<PageSource> sources;
-    for (std::size_t i : lirePlage(plage, doc->getPages().size())) sources.push_back({doc.get(), i, {}});
+    for (std::size_t i : parseRanges(plage, doc->getPages().size())) sources.push_back({doc.get(), i, {}});
     Assemblage a = openBuild(sources);
-    return assemble(*a.builder, a.refs);
+    Bytes out = assemble(*a.builder, a.refs);
+    if (bilan) *bilan = bilanStructure(*a.builder);
+    return out;
 }
 
 }  // namespace quorix::pdf

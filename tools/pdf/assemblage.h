@@ -6,6 +6,7 @@
 #pragma once
 
 #include "lecteur.h"
+#include "structure.h"
 
 #include <string>
 #include <string_view>
@@ -22,17 +23,20 @@ struct PageInfo {
 // Every page of a file, in order.
 std::vector<PageInfo> listerPages(const Bytes& file);
 
-// Pages as written by users: "1-3,5,8-" (numbers from 1, "8-" up to the last page, "-3" from
-// the first). Returns 0-based indices in the order given. PdfError
-// "Sélection de pages invalide : « {texte} » (le document a {n} pages)." for a malformed
-// selection or a page beyond `count`.
-std::vector<std::size_t> lirePlage(std::string_view texte, std::size_t count);
+// Pages as written by users: "1-3, 5; 8-" (numbers from 1; "8-" up to the last page, "-3"
+// from the first, "-" every page, "5-2" read as "2-5"; en and em dashes and colons count as
+// dashes). Returns 0-based indices in the order given, each page once (its first place kept);
+// pages beyond `count` are ignored. PdfError "Indiquez au moins une page." for an empty text,
+// "Plage incomprise : « {part} »." for a part that is not a page or a range, "Aucune page valide
+// dans cette sélection (le document en compte {count})." when nothing is left.
+std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count);
 
-// Every page of every file, in order, in one new file. PdfError for an unreadable file (the
-// reader's message) or no file at all.
-Bytes fusionnerPdf(const std::vector<Bytes>& files);
+// Every page of every file, in order, in one new file, the bookmarks of each file following
+// their pages. PdfError for an unreadable file (the reader's message) or no file at all.
+// `bilan`, when given, receives what became of the files' structure (see structure.h).
+Bytes fusionnerPdf(const std::vector<Bytes>& files, std::optional<BilanStructure>* bilan = nullptr);
 
-// The selected pages of a file, in the order of the selection.
-Bytes extrairePages(Bytes file, std::string_view plage);
+// The selected pages of a file (`parseRanges`), in the order of the selection.
+Bytes extrairePages(Bytes file, std::string_view plage, std::optional<BilanStructure>* bilan = nullptr);
 
 }  // namespace quorix::pdf

@@ -1,5 +1,7 @@
 #include "lecteur.h"
 
+#include "structure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -1100,6 +1102,11 @@ Assemblage openBuild(const std::vector<PageSource>& sources, const ImportOptions
         importPageInto(*s.doc, s.doc->getPages()[s.page], *a.importer, s.opts ? *s.opts : common, a.refs[i]);
         a.origines.push_back({s.doc, s.page, a.refs[i]});
     }
+    // Bookmarks and catalogue entries of the sources follow their pages into the new file.
+    a.builder->onAssemble = [importer = a.importer.get(), origines = a.origines](
+                                PdfBuilder& builder, Dict& catalogue, const std::vector<Ref>& pageRefs) {
+        restaurerStructure(builder, catalogue, pageRefs, origines, *importer);
+    };
     return a;
 }
 

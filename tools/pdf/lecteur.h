@@ -204,7 +204,9 @@ struct Assemblage {
 // Copies the listed pages into a new builder. Every page's slot is reserved and declared before
 // any page is copied, so a link, widget or bookmark of a copied page that targets another page
 // of the selection reaches its copy instead of dragging in a hidden second copy.
-// PdfError for a page index beyond its document.
+// `assemble` on that builder restores the sources' bookmarks and catalogue entries and leaves
+// the report in `builder->bilan` (see structure.h). PdfError for a page index beyond its
+// document.
 Assemblage openBuild(const std::vector<PageSource>& sources, const ImportOptions& common = {});
 
 }  // namespace quorix::pdf

@@ -500,14 +500,25 @@ TEST_F(Import, MergeAndExtractThroughTheWholeFileOperations) {
         const char* texte;
         std::vector<std::size_t> pages;
     };
-    for (const Plage& p : {Plage{"1-3,5", {0, 1, 2, 4}}, Plage{"8-", {7, 8}}, Plage{"-2", {0, 1}}, Plage{" 4 ", {3}}})
-        EXPECT_EQ(lirePlage(p.texte, 9), p.pages) << p.texte;
-    for (const char* bad : {"", "0", "10", "3-2", "a", "1,,2", "1-2-3"}) {
+    for (const Plage& p : {Plage{"1-3,5", {0, 1, 2, 4}}, Plage{"8-", {7, 8}}, Plage{"-2", {0, 1}}, Plage{" 4 ", {3}},
+                           Plage{"5-3", {2, 3, 4}}, Plage{"2 \xE2\x80\x93 3; 9 : 8", {1, 2, 7, 8}},
+                           Plage{"3,1-4", {2, 0, 1, 3}}, Plage{"-", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                           Plage{"8-12, 99", {7, 8}}, Plage{"1,,2", {0, 1}}, Plage{"1-99999999999999999999", {0, 1, 2, 3, 4, 5, 6, 7, 8}}})
+        EXPECT_EQ(parseRanges(p.texte, 9), p.pages) << p.texte;
+    struct Erreur {
+        const char* texte;
+        const char* message;
+    };
+    for (const Erreur& e : {Erreur{"", "Indiquez au moins une page."}, Erreur{" ,; ", "Indiquez au moins une page."},
+                            Erreur{"0", "Plage incomprise : « 0 »."}, Erreur{"2,a", "Plage incomprise : « a »."},
+                            Erreur{"1-2-3", "Plage incomprise : « 1-2-3 »."}, Erreur{"0-3", "Plage incomprise : « 0-3 »."},
+                            Erreur{"10-", "Aucune page valide dans cette sélection (le document en compte 9)."},
+                            Erreur{"10, 12-14", "Aucune page valide dans cette sélection (le document en compte 9)."}}) {
         try {
-            lirePlage(bad, 9);
-            ADD_FAILURE() << bad;
-        } catch (const PdfError& e) {
-            EXPECT_NE(std::string(e.what()).find("(le document a 9 pages)"), std::string::npos) << e.what();
+            parseRanges(e.texte, 9);
+            ADD_FAILURE() << e.texte;
+        } catch (const PdfError& x) {
+            EXPECT_STREQ(x.what(), e.message) << e.texte;
         }
     }
 

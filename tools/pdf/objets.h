@@ -208,6 +208,17 @@ struct BuildInput {
     RandomSource random;       // used when `id` is empty; empty: defaultRandomSource()
 };
 
+// What became of the document structure of imported files (bookmarks, catalogue entries) when
+// their pages were reassembled: filled by the restoration that `assemble` runs for a builder
+// opened by the page importer. Keys are catalogue keys ("AcroForm", "PageLabels"…).
+struct StructureReport {
+    int signets = 0;                       // bookmarks read in all sources
+    int signetsConserves = 0;              // bookmark items written
+    std::vector<std::string> signetsPerdus;  // titles of the bookmarks dropped
+    std::vector<std::string> repris;       // catalogue keys copied
+    std::vector<std::string> nonRepris;    // catalogue keys present in a source but not copied, each once
+};
+
 class PdfBuilder {
 public:
     // A new object number whose slot is empty. Numbers start at 1, are handed out in the order
@@ -241,6 +252,8 @@ public:
     // Set by the page importer: run by `assemble` on the catalogue before it is added, with
     // the final page order (restores the document structure of imported files).
     std::function<void(PdfBuilder&, Dict& catalogue, const std::vector<Ref>& pageRefs)> onAssemble;
+    // Left by that restoration; absent for a builder that did not import pages.
+    std::optional<StructureReport> bilan;
 
 private:
     // Slot 0 is never used. A deque, so that references returned by get/find stay valid as

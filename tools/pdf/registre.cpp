@@ -17,7 +17,9 @@ engine::EngineError erreurPdf(const PdfError& e) {
     const char* code = m == kPasUnPdf ? "pdf.pas-un-pdf"
                        : m == kPdfProtege ? "pdf.protege"
                        : m == kPdfIllisible ? "pdf.illisible"
-                       : m.rfind("Sélection de pages invalide", 0) == 0 ? "pdf.selection"
+                       : m == "Indiquez au moins une page." || m.rfind("Plage incomprise", 0) == 0 ||
+                                 m.rfind("Aucune page valide", 0) == 0
+                           ? "pdf.selection"
                        : "pdf.erreur";
     return engine::EngineError(code, e.what());
 }
@@ -32,6 +34,16 @@ std::string sansExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     return base.empty() ? "document" : base;
+}
+
+// What became of the bookmarks and catalogue entries, for the page to show under the result.
+engine::Json jsonBilan(const std::optional<BilanStructure>& b) {
+    if (!b) return nullptr;
+    return {{"signets", b->signets},
+            {"signetsConserves", b->signetsConserves},
+            {"signetsPerdus", b->signetsPerdus},
+            {"repris", b->repris},
+            {"perdus", b->perdus}};
 }
 
 template <class F>
@@ -88,21 +100,23 @@ void enregistrer(engine::Registry& registry) {
                           for (const engine::File& f : call.files) files.push_back(f.bytes);
                           if (files.empty()) throw engine::EngineError("argument", "Choisissez au moins un fichier PDF.");
                           engine::Result r;
-                          r.files.push_back({"fusion.pdf", "application/pdf", fusionnerPdf(files)});
-                          r.value = {{"fichier", "fusion.pdf"}};
+                          std::optional<BilanStructure> bilan;
+                          r.files.push_back({"fusion.pdf", "application/pdf", fusionnerPdf(files, &bilan)});
+                          r.value = {{"fichier", "fusion.pdf"}, {"bilan", jsonBilan(bilan)}};
                           return r;
                       });
                   }});
 
-    registry.add({"pdf-extract", "atelier-pdf-ui", "extrait des pages d'un PDF (« pages » : \"1-3,5\")",
+    registry.add({"pdf-extract", "atelier-pdf-ui", "extrait des pages d'un PDF (« pages » : \"1-3, 5; 8-\")",
                   [](const engine::Call& call) {
                       return avecErreursPdf([&] {
                           const engine::File& f = premierFichier(call);
                           const std::string plage = engine::text(call.args, "pages");
                           const std::string name = sansExtension(f.name) + "-extrait.pdf";
                           engine::Result r;
-                          r.files.push_back({name, "application/pdf", extrairePages(f.bytes, plage)});
-                          r.value = {{"fichier", name}};
+                          std::optional<BilanStructure> bilan;
+                          r.files.push_back({name, "application/pdf", extrairePages(f.bytes, plage, &bilan)});
+                          r.value = {{"fichier", name}, {"bilan", jsonBilan(bilan)}};
                           return r;
                       });
                   }});
