@@ -1,5 +1,5 @@
 // The reader and the importer on files made at test time by independent producers (Ghostscript,
-// cairo, ImageMagick, and qpdf's rewritings of them): page count and sizes must agree with
+// cairo, ImageMagick, LibreOffice, and qpdf's rewritings of them): page count and sizes must agree with
 // qpdf and pdfinfo, and pages copied into a new file must pass qpdf --check and give the same
 // text through pdftotext. A producer that is not installed has its cases skipped.
 #include "lecteur.h"
@@ -78,6 +78,28 @@ Source imageMagick() {
                             "-size 90x140 xc:'#c03030' -compress jpeg PDFA:" + quote(pdf));
     if (r.status != 0) return {{}, "convert could not write a PDF (its security policy may forbid it): " + r.out};
     return {pdf, ""};
+}
+
+// A word processor's export: headings become bookmarks, the file carries the producer's
+// metadata and document-wide entries. Made once: the office suite takes seconds to start.
+Source libreOffice() {
+    static const Source made = [] {
+        if (!test::haveTool("soffice")) return Source{{}, "LibreOffice (soffice) is not installed"};
+        const fs::path html = scratch("bureau.html");
+        writeText(html, "<html><head><meta charset=\"utf-8\"><title>Essai</title></head><body>"
+                        "<h1>Chapitre un</h1><p>Premier paragraphe, \xC3\xA9crit par le traitement de texte.</p>"
+                        "<h2>Section a</h2><p>Deuxi\xC3\xA8me paragraphe.</p>"
+                        "<p style=\"page-break-before: always\">Page suivante du chapitre.</p>"
+                        "<h1>Chapitre deux</h1><p>Dernier paragraphe.</p></body></html>");
+        // A private profile, so the run neither needs nor touches the user's own.
+        const test::Run r = run("cd " + quote(test::scratchDir()) + " && soffice -env:UserInstallation=file://" +
+                                (test::scratchDir() / "profil-bureau").string() +
+                                " --headless --convert-to pdf:writer_pdf_Export bureau.html");
+        const fs::path pdf = scratch("bureau.pdf");
+        if (!fs::exists(pdf)) return Source{{}, "soffice wrote no PDF: " + r.out};
+        return Source{pdf, ""};
+    }();
+    return made;
 }
 
 // qpdf's rewritings of the Ghostscript file.
@@ -182,6 +204,7 @@ TEST_P(Corpus, PagesSizesAndCopiesAgreeWithTheOracles) {
 INSTANTIATE_TEST_SUITE_P(Producteurs, Corpus,
                          ::testing::Values(Cas{"ghostscript", ghostscript, false}, Cas{"cairo", cairo, false},
                                            Cas{"imagemagick", imageMagick, false},
+                                           Cas{"libreoffice", libreOffice, false},
                                            Cas{"qpdf_object_streams", qpdfObjectStreams, false},
                                            Cas{"qpdf_classic", qpdfClassic, false},
                                            Cas{"qpdf_linearised", qpdfLinearised, false},
@@ -204,6 +227,27 @@ TEST(CorpusChiffre, EncryptedFilesAreRefusedWithThePasswordMessage) {
             EXPECT_STREQ(e.what(), kPdfProtege);
         }
     }
+}
+
+TEST(CorpusStructure, AWholeDocumentCopiedKeepsItsBookmarksAndEntriesForQpdf) {
+    if (!test::haveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+    const Source src = libreOffice();
+    if (src.file.empty()) GTEST_SKIP() << src.skip;
+    const std::string extrait = run("qpdf --json --json-key=outlines " + quote(src.file)).out;
+    std::optional<BilanStructure> bilan;
+    const Bytes copie = extrairePages(readAll(src.file), "-", &bilan);
+    ASSERT_TRUE(bilan);
+    EXPECT_TRUE(bilan->signetsPerdus.empty());
+    EXPECT_EQ(bilan->signetsConserves, bilan->signets);
+    EXPECT_TRUE(bilan->perdus.empty());
+    const fs::path f = scratch("bureau-copie.pdf");
+    writeText(f, std::string(copie.begin(), copie.end()));
+    EXPECT_EQ(run("qpdf --check " + quote(f)).status, 0);
+    // Same titles, same pages, same positions: only the object numbers differ.
+    const std::regex objets("\"(object|dest)\": (\"\\d+ 0 R\"|\\[[^\\]]*\\])");
+    const std::string copieJson = run("qpdf --json --json-key=outlines " + quote(f)).out;
+    EXPECT_NE(copieJson.find("destpageposfrom1"), std::string::npos) << copieJson;
+    EXPECT_EQ(std::regex_replace(copieJson, objets, ""), std::regex_replace(extrait, objets, ""));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // libFuzzer target of the reader: any bytes through loadPdf, the page list, sizes and contents,
-// the text and images of each page, and a copy of the first pages into a new file. A PdfError is the expected answer to bad
-// input; anything else (a crash, a sanitizer report, a leak, a time-out) is a bug.
+// the text and images of each page, and a copy of the first pages into a new file (which reads
+// the bookmark tree and named destinations to restore them). A PdfError is the expected answer
+// to bad input; anything else (a crash, a sanitizer report, a leak, a time-out) is a bug.
 #include "lecteur.h"
 #include "texte.h"
 

@@ -33,11 +33,12 @@ done
 for p in $pids; do wait "$p"; done
 clang++ -fsanitize=fuzzer,address,undefined $objects -o "$work/lecteur_fuzz"
 
-# Seeds: files written at run time by Ghostscript, qpdf and cairo, when they are installed.
+# Seeds: files written at run time by Ghostscript (with bookmarks and a named destination),
+# qpdf and cairo, when they are installed.
 seed="$work/seed"
 mkdir -p "$seed"
 if command -v ps2pdf >/dev/null; then
-    printf '%%!PS\n/Helvetica findfont 12 scalefont setfont 72 700 moveto (Bonjour) show showpage\n<< /PageSize [300 400] >> setpagedevice 20 200 moveto (Deux) show showpage\n' > "$seed/a.ps"
+    printf '%%!PS\n[ /Title (Un) /Count 1 /Page 1 /OUT pdfmark [ /Title (Sous) /Page 2 /View [/XYZ 0 100 0] /OUT pdfmark\n[ /Dest /nom /Page 2 /DEST pdfmark [ /Title (Site) /Action << /Subtype /URI /URI (https://exemple.fr) >> /OUT pdfmark\n/Helvetica findfont 12 scalefont setfont 72 700 moveto (Bonjour) show showpage\n<< /PageSize [300 400] >> setpagedevice 20 200 moveto (Deux) show showpage\n' > "$seed/a.ps"
     ps2pdf "$seed/a.ps" "$work/corpus/gs.pdf"
     if command -v qpdf >/dev/null; then
         qpdf --object-streams=generate "$work/corpus/gs.pdf" "$work/corpus/objstm.pdf"
