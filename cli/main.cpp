@@ -6,7 +6,7 @@
 //   quorix pdf merge -o OUT.pdf FILE…
 //   quorix pdf extract -o OUT.pdf FILE PAGES
 //   quorix pdf text FILE
-//   quorix pdf images -o DIR FILE      (JPEG images, byte for byte)
+//   quorix pdf images -o DIR FILE      (JPEG and JPEG 2000 as they stand, others as PNG)
 //
 // ARGS is the JSON object the tool's page would pass; the result is printed as JSON and
 // any produced file is written into DIR (the current folder by default). Files are written
@@ -65,7 +65,7 @@ int usage() {
                  "        quorix pdf merge -o SORTIE.pdf FICHIER.pdf…\n"
                  "        quorix pdf extract -o SORTIE.pdf FICHIER.pdf PAGES   (PAGES : 1-3, 5; 8-)\n"
                  "        quorix pdf text FICHIER.pdf   (texte des pages, séparées par un saut de page)\n"
-                 "        quorix pdf images -o DOSSIER FICHIER.pdf   (images JPEG, telles quelles)\n";
+                 "        quorix pdf images -o DOSSIER FICHIER.pdf   (JPEG tels quels, les autres en PNG)\n";
     return 2;
 }
 
@@ -187,31 +187,28 @@ int pdfCommand(int argc, char** argv) {
             const auto& pages = doc->getPages();
             std::error_code ec;
             fs::create_directories(*output, ec);
-            int written = 0, skipped = 0;
+            quorix::pdf::ExportStats stats;
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                for (const auto& image : quorix::pdf::collectImages(*doc, pages[i])) {
-                    quorix::pdf::Decoded d;
-                    try {
-                        d = doc->decodeStream(image.stream);
-                    } catch (const quorix::pdf::PdfError&) {
-                        ++skipped;
-                        continue;
-                    }
-                    if (d.codec != "DCTDecode" && d.codec != "DCT") {
-                        ++skipped;  // raw samples or a codec passed through: not a file as they stand
-                        continue;
-                    }
-                    // Resource names come from the file: only safe characters reach the file name.
-                    std::string name;
-                    for (char c : image.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                    const fs::path target = *output / ("page" + std::to_string(i + 1) + "-" + name + ".jpg");
-                    if (!writeAtomically(target, d.data)) return 1;
-                    ++written;
-                }
+                // File names are made by the exporter from the page number and the resource name,
+                // reduced to letters and digits: nothing from the file can point elsewhere.
+                for (const auto& image : quorix::pdf::exporterImages(*doc, pages[i], i, &stats))
+                    if (!writeAtomically(*output / image.nom, image.octets)) return 1;
             }
-            std::cerr << "quorix : " << written << " image(s) JPEG écrite(s) dans " << output->string();
-            if (skipped) std::cerr << " ; " << skipped << " image(s) dans un autre format non extraite(s)";
-            std::cerr << "\n";
+            std::cerr << "quorix : " << stats.ecrites << " image(s) écrite(s) dans " << output->string() << "\n";
+            if (stats.ignorees()) {
+                std::cerr << "quorix : " << stats.ignorees() << " image(s) non extraite(s) :";
+                const char* sep = " ";
+                auto motif = [&](std::size_t n, const char* texte) {
+                    if (!n) return;
+                    std::cerr << sep << n << " " << texte;
+                    sep = ", ";
+                };
+                motif(stats.codecNonPrisEnCharge, "en CCITT ou JBIG2 (non décodés)");
+                motif(stats.formatNonReconnu, "d'un format d'échantillons non reconnu");
+                motif(stats.illisibles, "illisible(s)");
+                motif(stats.horsVolume, "au-delà du volume permis par page");
+                std::cerr << ".\n";
+            }
             return 0;
         }
         if (action == "merge" || action == "extract") {

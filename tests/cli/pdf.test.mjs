@@ -71,6 +71,37 @@ test('text gives the pages separated by form feeds, as pdftotext does', () => {
   assert.deepEqual(r.stdout.split('\f').map((p) => p.trim()), poppler.split('\f').map((p) => p.trim()).filter(Boolean));
 });
 
+// A page with a colour photograph (kept as JPEG by Ghostscript) and a grey drawing (kept as
+// compressed samples): the JPEG comes out byte for byte, the drawing as a PNG with the same
+// pixels as poppler's pdfimages gives.
+test('images writes JPEG as they stand and the others as PNG, as pdfimages sees them', () => {
+  const hex = (n, f) => Array.from({ length: n }, (_, i) => f(i).toString(16).padStart(2, '0')).join('');
+  // Large enough not to be written inline in the page's content.
+  const couleur = hex(64 * 64 * 3, (i) => { const p = Math.floor(i / 3), c = i % 3; return (p * (c + 3) + c * 80) % 256; });
+  const gris = hex(80 * 80, (i) => ((i % 80) + Math.floor(i / 80)) % 2 ? 255 : (40 + i) % 256);
+  writeFileSync(ici('images.ps'), `%!PS
+gsave 72 500 translate 160 160 scale 64 64 8 [64 0 0 -64 0 64] {<${couleur}>} false 3 colorimage grestore
+gsave 300 500 translate 80 80 scale 80 80 8 [80 0 0 -80 0 80] {<${gris}>} image grestore
+showpage
+`);
+  execFileSync('ps2pdf', ['-dAutoFilterColorImages=false', '-dColorImageFilter=/DCTEncode', '-dAutoFilterGrayImages=false',
+    '-dGrayImageFilter=/FlateEncode', ici('images.ps'), ici('images.pdf')]);
+  const r = run('pdf', 'images', '-o', ici('images'), ici('images.pdf'));
+  assert.equal(r.status, 0, r.stderr);
+  assert.equal(r.stderr, `quorix : 2 image(s) écrite(s) dans ${ici('images')}\n`);
+  const nos = readdirSync(ici('images')).sort();
+  assert.equal(nos.length, 2);
+  assert.match(nos[0], /^page1-.+\.jpg$/);
+  assert.match(nos[1], /^page1-.+\.png$/);
+
+  execFileSync('pdfimages', ['-all', ici('images.pdf'), ici('poppler')]);
+  const poppler = readdirSync(dir).filter((f) => f.startsWith('poppler-')).sort();
+  assert.deepEqual(poppler.map((f) => path.extname(f)), ['.jpg', '.png']);
+  assert.deepEqual(readFileSync(path.join(ici('images'), nos[0])), readFileSync(ici(poppler[0])));
+  const pixels = (f) => execFileSync('convert', [f, '-depth', '8', 'rgb:-']);
+  assert.deepEqual(pixels(path.join(ici('images'), nos[1])), pixels(ici(poppler[1])));
+});
+
 test('refusals give the message and exit status, and never leave a file behind', () => {
   writeFileSync(ici('pas-un-pdf.pdf'), 'bonjour');
   execFileSync('qpdf', ['--encrypt', 'u', 'o', '256', '--', ici('a.pdf'), ici('protege.pdf')]);

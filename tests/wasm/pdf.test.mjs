@@ -87,3 +87,27 @@ test('merging and extracting keep the bookmarks and report the losses; selection
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('the images of a page come out as files: JPEG as they stand, samples as PNG', async () => {
+  const moteur = await engine();
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'images-'));
+  try {
+    const rgb = Buffer.alloc(48 * 48 * 3, 0).map((_, i) => (i * 7) % 256).toString('hex');
+    writeFileSync(path.join(dir, 'i.ps'), `%!PS
+gsave 72 500 translate 100 100 scale 48 48 8 [48 0 0 -48 0 48] {<${rgb}>} false 3 colorimage grestore
+gsave 300 500 translate 100 100 scale 48 48 8 [48 0 0 -48 0 48] {<${rgb}>} false 3 colorimage grestore
+showpage
+`);
+    // Large enough not to be written inline; Ghostscript may keep one copy of the two identical pictures.
+    execFileSync('ps2pdf', ['-dAutoFilterColorImages=false', '-dColorImageFilter=/FlateEncode', path.join(dir, 'i.ps'), path.join(dir, 'flate.pdf')]);
+    const { valeur, fichiers } = moteur.appeler('pdf-images', {}, [{ nom: 'flate.pdf', octets: readFileSync(path.join(dir, 'flate.pdf')) }]);
+    assert.ok(valeur.images.length >= 1);
+    assert.equal(valeur.ignorees, 0);
+    assert.deepEqual(valeur.images[0], { fichier: fichiers[0].nom, page: 1, largeur: 48, hauteur: 48 });
+    assert.equal(fichiers[0].type, 'image/png');
+    writeFileSync(path.join(dir, 'x.png'), fichiers[0].octets);
+    assert.deepEqual(execFileSync('convert', [path.join(dir, 'x.png'), '-depth', '8', 'rgb:-']), Buffer.from(rgb, 'hex'));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -87,7 +87,7 @@ Source libreOffice() {
         if (!test::haveTool("soffice")) return Source{{}, "LibreOffice (soffice) is not installed"};
         const fs::path html = scratch("bureau.html");
         writeText(html, "<html><head><meta charset=\"utf-8\"><title>Essai</title></head><body>"
-                        "<h1>Chapitre un</h1><p>Premier paragraphe, \xC3\xA9crit par le traitement de texte.</p>"
+                        "<h1>Chapitre un</h1><p>Premier paragraphe, \xC3\xA9" "crit par le traitement de texte.</p>"
                         "<h2>Section a</h2><p>Deuxi\xC3\xA8me paragraphe.</p>"
                         "<p style=\"page-break-before: always\">Page suivante du chapitre.</p>"
                         "<h1>Chapitre deux</h1><p>Dernier paragraphe.</p></body></html>");

@@ -93,6 +93,25 @@ void enregistrer(engine::Registry& registry) {
                       });
                   }});
 
+    registry.add({"pdf-images", "atelier-pdf-ui", "images des pages d'un PDF (JPEG tels quels, les autres en PNG)",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          auto doc = loadPdf(premierFichier(call).bytes);
+                          engine::Result r;
+                          engine::Json images = engine::Json::array();
+                          ExportStats stats;
+                          const auto& pages = doc->getPages();
+                          for (std::size_t i = 0; i < pages.size(); ++i)
+                              for (ImageFichier& f : exporterImages(*doc, pages[i], i, &stats)) {
+                                  images.push_back({{"fichier", f.nom}, {"page", i + 1}, {"largeur", f.largeur},
+                                                    {"hauteur", f.hauteur}});
+                                  r.files.push_back({f.nom, f.mime, std::move(f.octets)});
+                              }
+                          r.value = {{"images", images}, {"ignorees", stats.ignorees()}};
+                          return r;
+                      });
+                  }});
+
     registry.add({"pdf-merge", "atelier-pdf-ui", "assemble les pages de plusieurs PDF, dans l'ordre des fichiers",
                   [](const engine::Call& call) {
                       return avecErreursPdf([&] {

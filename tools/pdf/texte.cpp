@@ -1,10 +1,13 @@
 #include "texte.h"
 
+#include "png.h"
 #include "unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -395,6 +398,273 @@ std::vector<ImageEntry> collectImages(Document& doc, const PageRecord& page) {
     for (ImageEntry& e : images)
         if (!e.refNum || !masks.count(*e.refNum)) out.push_back(std::move(e));
     return out;
+}
+
+namespace {
+
+// 2^26 pixels make 256 MiB of RGBA, the most the reader lets one stream decode to. Beyond
+// that a picture is either hostile (a few bytes of a 1-bit image can claim millions of
+// pixels) or too large for the memory of a page.
+constexpr std::uint64_t kPixelsMax = std::uint64_t{1} << 26;
+// Samples and pixels decoded by one call of exporterImages.
+constexpr std::uint64_t kVolumeExportMax = std::uint64_t{1} << 30;
+
+const Value kNul;
+
+// The value of `key` (or of its abbreviation, used by inline images) in an image dictionary.
+const Value& entree(Document& doc, const Dict& d, std::string_view key, std::string_view abbr) {
+    const Value* v = d.get(key);
+    if (!v && !abbr.empty()) v = d.get(abbr);
+    return v ? doc.resolve(*v) : kNul;
+}
+
+// A whole number between 0 and 2^31 − 1, or nothing.
+std::optional<std::int64_t> entier(const Value& v) {
+    const double* n = v.number();
+    if (!n || !std::isfinite(*n) || *n < 0 || *n > 2147483647.0 || std::floor(*n) != *n) return std::nullopt;
+    return static_cast<std::int64_t>(*n);
+}
+
+// Components of a colour space given by name; nothing for a name not understood.
+std::optional<int> composantesNom(std::string_view n) {
+    if (n == "DeviceGray" || n == "CalGray" || n == "G") return 1;
+    if (n == "DeviceRGB" || n == "CalRGB" || n == "RGB") return 3;
+    if (n == "DeviceCMYK" || n == "CMYK") return 4;
+    return std::nullopt;
+}
+
+// The N of an ICC profile stream: 3 when absent or zero; nothing when absurd.
+std::optional<int> composantesIcc(Document& doc, const Array& a) {
+    if (a.size() < 2) return 3;
+    const Value& profil = doc.resolve(a[1]);
+    if (!profil.stream()) return 3;
+    const Value& n = doc.get(profil, "N");
+    if (n.isNull()) return 3;
+    const auto v = entier(n);
+    if (!v || *v > 32) return std::nullopt;  // a colour space has at most 32 components
+    return *v == 0 ? 3 : int(*v);
+}
+
+struct Espace {
+    int composantes = 1;
+    int parEntree = 0;  // components of a palette entry; 0 without a palette
+    const Bytes* palette = nullptr;
+};
+
+std::optional<Espace> espaceDe(Document& doc, const Value& cs) {
+    if (cs.isNull()) return Espace{};
+    if (const Name* n = cs.name()) {
+        const auto c = composantesNom(n->value);
+        if (!c) return std::nullopt;
+        return Espace{*c};
+    }
+    const Array* a = cs.array();
+    if (!a || a->empty()) return std::nullopt;
+    const Name* famille = doc.resolve((*a)[0]).name();
+    if (!famille) return std::nullopt;
+    const std::string& f = famille->value;
+    if (f == "ICCBased") {
+        const auto n = composantesIcc(doc, *a);
+        if (!n) return std::nullopt;
+        return Espace{*n};
+    }
+    if (f == "Indexed" || f == "I") {
+        if (a->size() < 4) return std::nullopt;
+        const Value& base = doc.resolve((*a)[1]);
+        const Name* nomBase = base.name();
+        if (const Array* b = base.array(); b && !b->empty()) nomBase = doc.resolve((*b)[0]).name();
+        const std::string nb = nomBase ? nomBase->value : std::string();
+        int parEntree = 3;
+        if (nb == "DeviceGray" || nb == "CalGray" || nb == "G") {
+            parEntree = 1;
+        } else if (nb == "DeviceCMYK" || nb == "CMYK") {
+            parEntree = 4;
+        } else if (nb == "ICCBased" && base.array()) {
+            // The profile says how many bytes an entry holds: taking 3 for a gray or CMYK
+            // profile would shift every colour of the palette.
+            const auto n = composantesIcc(doc, *base.array());
+            if (!n || (*n != 1 && *n != 3 && *n != 4)) return std::nullopt;
+            parEntree = *n;
+        }
+        // The palette must be a string: a stream palette is not read here.
+        const PStr* lookup = doc.resolve((*a)[3]).string();
+        if (!lookup) return std::nullopt;
+        return Espace{1, parEntree, &lookup->bytes};
+    }
+    if (f == "DeviceN") {
+        const Array* noms = a->size() >= 2 ? doc.resolve((*a)[1]).array() : nullptr;
+        if (noms && noms->size() > 32) return std::nullopt;  // a colour space has at most 32 components
+        return Espace{noms && !noms->empty() ? int(noms->size()) : 1};
+    }
+    if (f == "Separation" || f == "CalGray") return Espace{1};
+    if (f == "CalRGB" || f == "Lab") return Espace{3};
+    return std::nullopt;
+}
+
+void pixel(std::uint8_t* p, int r, int g, int b) {
+    p[0] = std::uint8_t(std::clamp(r, 0, 255));
+    p[1] = std::uint8_t(std::clamp(g, 0, 255));
+    p[2] = std::uint8_t(std::clamp(b, 0, 255));
+    p[3] = 255;
+}
+
+void cmyk(std::uint8_t* p, int c, int m, int y, int k) {
+    // 255 × (1 − min(1, c + k)) with components on 0–255 is exactly 255 − min(255, c + k).
+    pixel(p, 255 - std::min(255, c + k), 255 - std::min(255, m + k), 255 - std::min(255, y + k));
+}
+
+// Resource names keep their letters and digits; anything else could upset a file system.
+std::string nomSur(std::string_view nom) {
+    std::string s;
+    for (char c : nom)
+        s += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
+    return s.empty() ? "image" : s;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> samplesToRgba(Document& doc, const PStream& image, ByteView samples) {
+    const Dict& d = image.dict;
+    const auto w = entier(entree(doc, d, "Width", "W"));
+    const auto h = entier(entree(doc, d, "Height", "H"));
+    if (!w || !h || *w < 1 || *h < 1) return std::nullopt;
+    // Both are below 2^31, so the product cannot overflow 64 bits.
+    if (std::uint64_t(*w) * std::uint64_t(*h) > kPixelsMax) return std::nullopt;
+
+    const Value& im = entree(doc, d, "ImageMask", "IM");
+    const bool masque = im.boolean() && *im.boolean();
+    int bits = 1;
+    if (!masque) {
+        const auto b = entier(entree(doc, d, "BitsPerComponent", "BPC"));
+        if (!b) return std::nullopt;
+        bits = int(*b);
+    }
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return std::nullopt;
+
+    Espace espace;
+    if (!masque) {
+        const auto e = espaceDe(doc, entree(doc, d, "ColorSpace", "CS"));
+        if (!e) return std::nullopt;
+        espace = *e;
+    }
+    const int n = espace.composantes;
+    const std::uint64_t parLigne = (std::uint64_t(*w) * std::uint64_t(n) * std::uint64_t(bits) + 7) / 8;
+    if (std::uint64_t(samples.size()) < parLigne * std::uint64_t(*h)) return std::nullopt;
+
+    // The sample that paints: 0 under the default Decode [0 1], 1 under [1 0].
+    int peint = 0;
+    if (masque)
+        if (const Array* dec = entree(doc, d, "Decode", "D").array(); dec && !dec->empty())
+            if (const double* v = doc.resolve((*dec)[0]).number(); v && *v == 1) peint = 1;
+
+    RgbaImage out;
+    out.width = std::uint32_t(*w);
+    out.height = std::uint32_t(*h);
+    out.data.resize(std::size_t(*w) * std::size_t(*h) * 4);
+    const int maxi = (1 << bits) - 1;
+    const int echelle = 255 / maxi;  // exact for 1, 2, 4 and 8 bits: 255, 85, 17, 1
+    const std::size_t largeur = std::size_t(*w);
+    std::vector<int> c(static_cast<std::size_t>(n));
+    for (std::size_t y = 0; y < std::size_t(*h); ++y) {
+        const std::uint8_t* ligne = samples.data() + y * std::size_t(parLigne);
+        // Samples are packed most significant bits first; a sample never straddles two bytes
+        // because bits divides 8.
+        auto lire = [&](std::size_t i) -> int {
+            if (bits == 8) return ligne[i];
+            const std::size_t bit = i * std::size_t(bits);
+            return (ligne[bit >> 3] >> (8 - bits - int(bit & 7))) & maxi;
+        };
+        std::uint8_t* p = out.data.data() + y * largeur * 4;
+        for (std::size_t x = 0; x < largeur; ++x, p += 4) {
+            if (masque) {
+                const int v = lire(x) == peint ? 0 : 255;
+                pixel(p, v, v, v);
+            } else if (espace.parEntree) {
+                const std::size_t at = std::size_t(lire(x)) * std::size_t(espace.parEntree);
+                if (at + std::size_t(espace.parEntree) > espace.palette->size()) return std::nullopt;
+                const std::uint8_t* e = espace.palette->data() + at;
+                if (espace.parEntree == 1) pixel(p, e[0], e[0], e[0]);
+                else if (espace.parEntree == 4) cmyk(p, e[0], e[1], e[2], e[3]);
+                else pixel(p, e[0], e[1], e[2]);
+            } else {
+                for (int k = 0; k < n; ++k) c[std::size_t(k)] = lire(x * std::size_t(n) + std::size_t(k)) * echelle;
+                if (n == 1) pixel(p, c[0], c[0], c[0]);
+                else if (n == 3) pixel(p, c[0], c[1], c[2]);
+                else if (n == 4) cmyk(p, c[0], c[1], c[2], c[3]);
+                else pixel(p, 255 - c[0], 255 - c[0], 255 - c[0]);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<ImageFichier> exporterImages(Document& doc, const PageRecord& page, std::size_t pageIndex,
+                                         ExportStats* stats) {
+    ExportStats local;
+    ExportStats& st = stats ? *stats : local;
+    std::vector<ImageFichier> fichiers;
+    std::set<std::string> pris;
+    std::uint64_t volume = 0;
+    const std::string prefixe = "page" + std::to_string(pageIndex + 1) + "-";
+
+    for (const ImageEntry& e : collectImages(doc, page)) {
+        ImageFichier f;
+        std::string ext;
+        const auto w = entier(entree(doc, e.stream.dict, "Width", "W"));
+        const auto h = entier(entree(doc, e.stream.dict, "Height", "H"));
+        f.largeur = w ? int(*w) : 0;
+        f.hauteur = h ? int(*h) : 0;
+        try {
+            Decoded d = doc.decodeStream(e.stream);
+            if (d.codec == "DCTDecode" || d.codec == "DCT" || d.codec == "JPXDecode") {
+                if (volume + d.data.size() > kVolumeExportMax) {
+                    ++st.horsVolume;
+                    continue;
+                }
+                volume += d.data.size();
+                const bool jpeg = d.codec != "JPXDecode";
+                ext = jpeg ? "jpg" : "jp2";
+                f.mime = jpeg ? "image/jpeg" : "image/jp2";
+                f.octets = std::move(d.data);
+            } else if (!d.codec.empty()) {
+                ++st.codecNonPrisEnCharge;
+                continue;
+            } else {
+                // The RGBA pixels are counted as well as the samples: a 1-bit picture grows 32 times.
+                // Dimensions beyond the pixel cap are refused by samplesToRgba without allocating.
+                const std::uint64_t aire = w && h ? std::uint64_t(*w) * std::uint64_t(*h) : 0;
+                const std::uint64_t pixels = aire <= kPixelsMax ? aire * 4 : 0;
+                if (volume + d.data.size() + pixels > kVolumeExportMax) {
+                    ++st.horsVolume;
+                    continue;
+                }
+                volume += d.data.size() + pixels;
+                const auto rgba = samplesToRgba(doc, e.stream, d.data);
+                if (!rgba) {
+                    ++st.formatNonReconnu;
+                    continue;
+                }
+                Bytes().swap(d.data);  // the samples are no longer needed while the PNG is written
+                ext = "png";
+                f.mime = "image/png";
+                f.octets = core::pngRgba(rgba->width, rgba->height, rgba->data, false);
+            }
+        } catch (const PdfError&) {
+            ++st.illisibles;
+            continue;
+        } catch (const std::bad_alloc&) {
+            // A picture too large for the memory at hand: the others may still fit.
+            ++st.horsVolume;
+            continue;
+        }
+        const std::string base = prefixe + nomSur(e.name);
+        std::string nom = base;
+        for (int k = 2; !pris.insert(nom).second; ++k) nom = base + "-" + std::to_string(k);
+        f.nom = nom + "." + ext;
+        fichiers.push_back(std::move(f));
+        ++st.ecrites;
+    }
+    return fichiers;
 }
 
 }  // namespace quorix::pdf

@@ -1,7 +1,9 @@
 // Text of a page: the layout heuristics on hand-written content streams, and the text of files
-// written by independent producers against pdftotext.
+// written by independent producers against pdftotext. Images of a page: samples to pixels, and
+// the exported files read back by ImageMagick.
 #include "texte.h"
 
+#include "flate.h"
 #include "outils_test.h"
 #include "page.h"
 
@@ -9,6 +11,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -119,8 +123,9 @@ TEST(Texte, AgreesWithPdftotextOnProducersFiles) {
     }
 }
 
-TEST(Images, JpegImagesComeOutByteForByte) {
-    std::vector<std::uint8_t> pixels(24 * 16 * 3);
+// A small colour JPEG written by stb, an encoder independent of ours (we have none).
+Bytes jpegDe(int w, int h) {
+    std::vector<std::uint8_t> pixels(std::size_t(w * h * 3));
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7);
     Bytes jpeg;
     stbi_write_jpg_to_func(
@@ -128,7 +133,12 @@ TEST(Images, JpegImagesComeOutByteForByte) {
             auto* out = static_cast<Bytes*>(ctx);
             out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
         },
-        &jpeg, 24, 16, 3, pixels.data(), 90);
+        &jpeg, w, h, 3, pixels.data(), 90);
+    return jpeg;
+}
+
+TEST(Images, JpegImagesComeOutByteForByte) {
+    const Bytes jpeg = jpegDe(24, 16);
     Page page;
     page.imageJpeg(jpeg, 24, 16, 50, 50, 240, 160).imageJpeg(jpeg, 24, 16, 50, 300, 48, 32);
     const Bytes file = buildPdf({page});
@@ -149,6 +159,195 @@ TEST(Images, JpegImagesComeOutByteForByte) {
     s << in.rdbuf();
     const std::string oracle = s.str();
     EXPECT_EQ(Bytes(oracle.begin(), oracle.end()), doc->decodeStream(images[0].stream).data);
+}
+
+// Opaque pixels from R G B triples.
+Bytes rgb(std::initializer_list<int> triples) {
+    Bytes out;
+    int k = 0;
+    for (int v : triples) {
+        out.push_back(std::uint8_t(v));
+        if (++k % 3 == 0) out.push_back(255);
+    }
+    return out;
+}
+
+Bytes octets(std::initializer_list<int> v) {
+    Bytes b;
+    for (int x : v) b.push_back(std::uint8_t(x));
+    return b;
+}
+
+PStr chaine(std::initializer_list<int> v) { return PStr(octets(v)); }
+
+TEST(Images, SamplesToRgba) {
+    struct Cas {
+        const char* about;
+        Dict dict;
+        Bytes samples;
+        std::optional<Bytes> expected;  // nothing: the image is not understood
+    };
+    auto image = [](int w, int h, int bits, Value cs) {
+        Dict d{{"Type", Name("XObject")}, {"Subtype", Name("Image")}, {"Width", w}, {"Height", h}, {"BitsPerComponent", bits}};
+        if (!cs.isNull()) d.set("ColorSpace", std::move(cs));
+        return d;
+    };
+    auto masque = [](int w, int h, std::optional<Array> decode) {
+        Dict d{{"Subtype", Name("Image")}, {"Width", w}, {"Height", h}, {"ImageMask", true}};
+        if (decode) d.set("Decode", *decode);
+        return d;
+    };
+    auto icc = [](std::optional<int> n) {
+        Dict d;
+        if (n) d.set("N", *n);
+        return Value(Array{Name("ICCBased"), PStream{d, bytesOf("profile")}});
+    };
+    const Value rgbPalette = Array{Name("Indexed"), Name("DeviceRGB"), 2, chaine({255, 0, 0, 0, 255, 0, 10, 20, 30})};
+    const std::vector<Cas> cases = {
+        {"8-bit CMYK: pure black, then cyan, then 50% cyan + 50% black",
+         image(3, 1, 8, Name("DeviceCMYK")), octets({0, 0, 0, 255, 255, 0, 0, 0, 128, 0, 0, 128}),
+         rgb({0, 0, 0, 0, 255, 255, 0, 127, 127})},
+        {"8-bit RGB, rows one after the other", image(2, 2, 8, Name("DeviceRGB")),
+         octets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), rgb({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
+        {"no colour space is gray", image(2, 1, 8, Value()), octets({0, 200}), rgb({0, 0, 0, 200, 200, 200})},
+        {"4-bit gray scaled by 17, each row padded to a whole byte", image(3, 2, 4, Name("DeviceGray")),
+         octets({0x0F, 0x80, 0xF0, 0x00}), rgb({0, 0, 0, 255, 255, 255, 136, 136, 136, 255, 255, 255, 0, 0, 0, 0, 0, 0})},
+        {"2-bit gray scaled by 85", image(4, 1, 2, Name("G")), octets({0x1B}),
+         rgb({0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255})},
+        {"1-bit RGB, 3 bits a pixel across byte boundaries", image(3, 1, 1, Name("RGB")), octets({0b10001011, 0b10000000}),
+         rgb({255, 0, 0, 0, 255, 0, 255, 255, 255})},
+        {"Indexed over RGB with the palette as a string", image(3, 1, 8, rgbPalette), octets({2, 0, 1}),
+         rgb({10, 20, 30, 255, 0, 0, 0, 255, 0})},
+        {"2-bit Indexed over RGB", image(3, 1, 2, rgbPalette), octets({0b10000100}),
+         rgb({10, 20, 30, 255, 0, 0, 0, 255, 0})},
+        {"Indexed over CMYK converts each entry",
+         image(2, 1, 8, Array{Name("I"), Name("DeviceCMYK"), 1, chaine({0, 0, 0, 0, 0, 255, 0, 0})}), octets({1, 0}),
+         rgb({255, 0, 255, 255, 255, 255})},
+        {"Indexed over a gray ICC profile reads one byte an entry",
+         image(2, 1, 8, Array{Name("Indexed"), icc(1), 1, chaine({40, 90})}), octets({1, 0}), rgb({90, 90, 90, 40, 40, 40})},
+        {"Indexed with a stream palette is not read",
+         image(1, 1, 8, Array{Name("Indexed"), Name("DeviceRGB"), 0, PStream{Dict{}, octets({1, 2, 3})}}), octets({0}),
+         std::nullopt},
+        {"an index beyond the palette", image(1, 1, 8, rgbPalette), octets({3}), std::nullopt},
+        {"ICCBased N=4 is CMYK", image(1, 1, 8, icc(4)), octets({0, 255, 0, 0}), rgb({255, 0, 255})},
+        {"ICCBased without N is RGB", image(1, 1, 8, icc(std::nullopt)), octets({7, 8, 9}), rgb({7, 8, 9})},
+        {"ICCBased N=1 is gray", image(1, 1, 8, icc(1)), octets({77}), rgb({77, 77, 77})},
+        {"CalRGB and Lab are read as RGB", image(1, 1, 8, Array{Name("Lab"), Dict{}}), octets({50, 60, 70}), rgb({50, 60, 70})},
+        {"CalGray", image(1, 1, 8, Array{Name("CalGray"), Dict{}}), octets({33}), rgb({33, 33, 33})},
+        {"Separation is one gray component",
+         image(1, 1, 8, Array{Name("Separation"), Name("Spot"), Name("DeviceCMYK"), Dict{}}), octets({66}), rgb({66, 66, 66})},
+        {"DeviceN of two inks: the first ink, inverted",
+         image(1, 1, 8, Array{Name("DeviceN"), Array{Name("A"), Name("B")}, Name("DeviceCMYK"), Dict{}}), octets({55, 200}),
+         rgb({200, 200, 200})},
+        {"image mask, default Decode: 0 paints black", masque(3, 2, std::nullopt), octets({0b10100000, 0b01000000}),
+         rgb({255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0})},
+        {"image mask, Decode [1 0]: 1 paints black", masque(3, 2, Array{1, 0}), octets({0b10100000, 0b01000000}),
+         rgb({0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255})},
+        {"image mask, Decode [0 1] as written", masque(2, 1, Array{0, 1}), octets({0b01000000}), rgb({0, 0, 0, 255, 255, 255})},
+        {"data one byte short", image(2, 2, 8, Name("DeviceRGB")), Bytes(11, 0), std::nullopt},
+        {"longer data is read up to what is needed", image(1, 1, 8, Name("DeviceGray")), octets({9, 1, 2}), rgb({9, 9, 9})},
+        {"unknown colour space name", image(1, 1, 8, Name("DeviceFoo")), octets({0}), std::nullopt},
+        {"Pattern colour space", image(1, 1, 8, Array{Name("Pattern")}), octets({0}), std::nullopt},
+        {"16 bits per component", image(1, 1, 16, Name("DeviceGray")), octets({0, 0}), std::nullopt},
+        {"3 bits per component", image(8, 1, 3, Name("DeviceGray")), octets({0, 0, 0}), std::nullopt},
+        {"no BitsPerComponent", Dict{{"Width", 1}, {"Height", 1}}, octets({0}), std::nullopt},
+        {"zero width", image(0, 1, 8, Name("DeviceGray")), octets({0}), std::nullopt},
+        {"negative height", image(1, -1, 8, Name("DeviceGray")), octets({0}), std::nullopt},
+        {"fractional width", Dict{{"Width", 1.5}, {"Height", 1}, {"BitsPerComponent", 8}}, octets({0, 0}), std::nullopt},
+        // A hostile 1-bit picture claiming 2^40 pixels from a few bytes must be refused before
+        // any allocation, and whatever the data says.
+        {"2^20 × 2^20 pixels", masque(1 << 20, 1 << 20, std::nullopt), Bytes(64, 0), std::nullopt},
+    };
+    auto doc = loadPdf(unePage(""));
+    for (const Cas& c : cases) {
+        const auto got = samplesToRgba(*doc, PStream{c.dict, {}}, c.samples);
+        if (!c.expected) {
+            EXPECT_FALSE(got.has_value()) << c.about;
+            continue;
+        }
+        ASSERT_TRUE(got.has_value()) << c.about;
+        EXPECT_EQ(got->data, *c.expected) << c.about;
+        EXPECT_EQ(std::size_t(got->width) * got->height * 4, got->data.size()) << c.about;
+    }
+}
+
+// Decodes a PNG with ImageMagick to R G B triples.
+std::optional<Bytes> pixelsPng(const Bytes& png, const std::string& nom) {
+    const auto fichier = test::writeFile(nom, png);
+    const auto brut = test::scratchDir() / (nom + ".rgb");
+    if (run("stream -map rgb -storage-type char " + quote(fichier) + " " + quote(brut)).status != 0) return std::nullopt;
+    std::ifstream in(brut, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Images, ExportedFilesOfAPage) {
+    PdfBuilder b;
+    const Ref catalogue = b.reserve(), pages = b.reserve(), page = b.reserve();
+    auto img = [](int w, int h, int bits, Value cs) {
+        return Dict{{"Type", Name("XObject")}, {"Subtype", Name("Image")}, {"Width", w}, {"Height", h},
+                    {"BitsPerComponent", bits}, {"ColorSpace", std::move(cs)}};
+    };
+    // The soft mask is also listed among the page's resources, as some producers do: it must
+    // still not come out.
+    const Bytes alpha = octets({0, 255, 128, 64, 32, 16});
+    Dict d = img(3, 2, 8, Name("DeviceGray"));
+    const Ref smask = b.addStream(d, alpha);
+    const Bytes couleurs = octets({255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    d = img(3, 2, 8, Name("DeviceRGB"));
+    d.set("Filter", Name("FlateDecode"));
+    d.set("SMask", smask);
+    const Ref rgbImg = b.addStream(d, core::deflate(couleurs));
+    const Bytes jpeg = jpegDe(8, 8);
+    d = img(8, 8, 8, Name("DeviceRGB"));
+    d.set("Filter", Name("DCTDecode"));
+    const Ref photo = b.addStream(d, jpeg);
+    // Behind the form: a 4-bit gray image under a name the page already uses, a fax image, an
+    // Indexed image with a stream palette and a damaged Flate stream.
+    const Ref gris = b.addStream(img(3, 1, 4, Name("DeviceGray")), octets({0x0F, 0x80}));
+    d = img(8, 8, 1, Name("DeviceGray"));
+    d.set("Filter", Name("CCITTFaxDecode"));
+    const Ref fax = b.addStream(d, octets({0, 1, 2}));
+    const Ref lut = b.addStream(Dict{}, octets({0, 0, 0}));
+    const Ref indexe = b.addStream(img(1, 1, 8, Array{Name("Indexed"), Name("DeviceRGB"), 0, lut}), octets({0}));
+    d = img(1, 1, 8, Name("DeviceGray"));
+    d.set("Filter", Name("FlateDecode"));
+    const Ref abime = b.addStream(d, Bytes(16, 0xFF));
+    const Ref form = b.addStream(
+        Dict{{"Type", Name("XObject")}, {"Subtype", Name("Form")}, {"BBox", Array{0, 0, 10, 10}},
+             {"Resources", Dict{{"XObject", Dict{{"Im1", gris}, {"Fax", fax}, {"Pal", indexe}, {"Bad", abime}}}}}},
+        bytesOf("/Im1 Do /Fax Do /Pal Do /Bad Do"));
+    const Ref contenu = b.addStream(Dict{}, bytesOf("q 30 0 0 20 10 10 cm /Im1 Do Q /Photo.jpg Do /Fx Do"));
+    b.set(page, Dict{{"Type", Name("Page")}, {"Parent", pages}, {"MediaBox", Array{0, 0, 200, 200}}, {"Contents", contenu},
+                     {"Resources", Dict{{"XObject", Dict{{"Im1", rgbImg}, {"Msk", smask}, {"Photo.jpg", photo}, {"Fx", form}}}}}});
+    b.set(pages, Dict{{"Type", Name("Pages")}, {"Kids", Array{page}}, {"Count", 1}});
+    b.set(catalogue, Dict{{"Type", Name("Catalog")}, {"Pages", pages}});
+    auto doc = loadPdf(b.build({catalogue, std::nullopt, "0123456789abcdef"}));
+
+    ExportStats stats;
+    const auto fichiers = exporterImages(*doc, doc->getPages().at(0), 2, &stats);
+    std::map<std::string, const ImageFichier*> parNom;
+    for (const ImageFichier& f : fichiers) parNom[f.nom] = &f;
+    ASSERT_EQ(parNom.size(), 3u);
+    ASSERT_TRUE(parNom.count("page3-Im1.png") && parNom.count("page3-Im1-2.png") && parNom.count("page3-Photo_jpg.jpg"));
+    EXPECT_EQ(stats.ecrites, 3u);
+    EXPECT_EQ(stats.codecNonPrisEnCharge, 1u);
+    EXPECT_EQ(stats.formatNonReconnu, 1u);
+    EXPECT_EQ(stats.illisibles, 1u);
+    EXPECT_EQ(stats.ignorees(), 3u);
+
+    const ImageFichier& jpg = *parNom["page3-Photo_jpg.jpg"];
+    EXPECT_EQ(jpg.mime, "image/jpeg");
+    EXPECT_EQ(jpg.octets, jpeg);
+    EXPECT_EQ(jpg.largeur, 8);
+    EXPECT_EQ(jpg.hauteur, 8);
+    const ImageFichier& couleur = *parNom["page3-Im1.png"];
+    EXPECT_EQ(couleur.mime, "image/png");
+    EXPECT_EQ(couleur.largeur, 3);
+    EXPECT_EQ(couleur.hauteur, 2);
+
+    if (!test::haveTool("stream")) GTEST_SKIP() << "ImageMagick is not installed";
+    EXPECT_EQ(pixelsPng(couleur.octets, "export-rgb.png"), couleurs);
+    EXPECT_EQ(pixelsPng(parNom["page3-Im1-2.png"]->octets, "export-gris.png"), octets({0, 0, 0, 255, 255, 255, 136, 136, 136}));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::string executer(const std::string& cmd) {
 Octets png(std::uint32_t cote) {
     Octets pixels(std::size_t(cote) * cote);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 + cote);
-    return pngGris(cote, cote, 8, pixels);
+    return core::pngGris(cote, cote, 8, pixels);
 }
 
 std::vector<engine::File> jeu() {

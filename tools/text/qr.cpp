@@ -532,7 +532,7 @@ std::vector<std::uint8_t> qrPng(const QrCode& qr) {
             std::copy(ligne, ligne + parLigne, ligne + static_cast<std::size_t>(k) * parLigne);
     }
     const auto px = static_cast<std::uint32_t>(cotePixels(qr));
-    return pngGris(px, px, 1, pixels);
+    return core::pngGris(px, px, 1, pixels);
 }
 
 }  // namespace quorix::text

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             try {
                 extractPageText(*doc, p);
-                collectImages(*doc, p);
+                exporterImages(*doc, p, i);  // collects the images, decodes them, writes PNG
             } catch (const PdfError&) {
             }
             if (i < 3) sel.push_back({doc.get(), i, {}});
