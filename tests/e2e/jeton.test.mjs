@@ -148,6 +148,7 @@ const RX = textes('regex-test', {
   matchMany: 'correspondances',
   empty: '(vide)',
   invalid: 'Motif invalide',
+  tooSlow: 'Recherche interrompue après {seconds} s : ce motif revient sans fin sur ses pas (comme (a+)+$ sur une longue suite de « a »). Simplifiez-le ou raccourcissez le texte.',
 });
 
 test('regular-expression tester: the sample, every occurrence, empty matches, replacement, limits', async () => {
@@ -159,6 +160,9 @@ test('regular-expression tester: the sample, every occurrence, empty matches, re
     const chiffres = async () => (await page.locator('#tool .stat .v').allTextContents()).map((v) => Number(v.replace(/\D/g, '')));
     const unite = () => page.textContent('#tool .stat .l');
     const details = () => page.locator('#tool .regex-match').evaluateAll((ms) => ms.map((m) => [...m.children].map((d) => d.textContent.trim())));
+    // The search runs in a worker: each change is read once its answer is shown.
+    const pret = () => page.waitForSelector('#tool .regex-result[data-etat=pret]', { state: 'attached' });
+    await pret();
 
     // Opening: the date pattern on the sample invoice sentence, two dates.
     const exemple = RX(locale, 'sampleText');
@@ -178,18 +182,18 @@ test('regular-expression tester: the sample, every occurrence, empty matches, re
     } else assert.match(premiere[1], /1 = 14 · 2 = 03 · 3 = 2026$/);
 
     // Without "g" every occurrence is still listed and replaced.
-    await options.fill('i');
+    await options.fill('i'); await pret();
     assert.deepEqual(await chiffres(), [2, exemple.length]);
     assert.equal(await page.textContent('#tool .regex-options'), fill(RX(locale, 'activeOptions'), { options: RX(locale, 'option_i') }));
-    await remplacement.fill('$3-$2-$1');
+    await remplacement.fill('$3-$2-$1'); await pret();
     assert.equal(await page.textContent('#tool .regex-replaced'), exemple.replace(/(\d{2})\/(\d{2})\/(\d{4})/g, '$3-$2-$1'));
     assert.match(await page.textContent('#tool .regex-replaced'), /2026-03-14.*2026-04-13/);
 
     // Named groups, and a single match in the singular.
-    await motif.fill('(?<jour>\\d{2})/03/(?<x>z)?');
+    await motif.fill('(?<jour>\\d{2})/03/(?<x>z)?'); await pret();
     assert.deepEqual(await chiffres(), [1, exemple.length]);
     assert.equal(await unite(), RX(locale, 'matchOne'));
-    await remplacement.fill('$<jour>');
+    await remplacement.fill('$<jour>'); await pret();
     const [nommee] = await details();
     if (locale === 'fr') assert.deepEqual(nommee.slice(1), ['Groupes : 1 = 14 · 2 = (non capturé)', 'Nommés : jour = 14 · x = (non capturé)']);
     assert.equal(nommee.length, 3);
@@ -197,7 +201,7 @@ test('regular-expression tester: the sample, every occurrence, empty matches, re
     // (a|) on "ab": "a", then two empty matches, and the search ends.
     await remplacement.fill('');
     await motif.fill('(a|)');
-    await type(texte, 'ab');
+    await type(texte, 'ab'); await pret();
     assert.deepEqual(await chiffres(), [[...'ab'.matchAll(/(a|)/g)].length, 2]);
     assert.deepEqual(await page.locator('#tool .regex-highlight mark').allTextContents(), ['a', RX(locale, 'empty'), RX(locale, 'empty')]);
     assert.equal(await page.isVisible('#tool .regex-replaced'), false);
@@ -211,11 +215,22 @@ test('regular-expression tester: the sample, every occurrence, empty matches, re
 
     // Limits: 200,000 characters analysed, 5,000 matches, 500 highlighted, 60 detailed.
     await motif.fill('a');
-    await type(texte, 'a'.repeat(200010));
+    await type(texte, 'a'.repeat(200010)); await pret();
     assert.deepEqual(await chiffres(), [5000, 200000]);
     assert.equal(await page.locator('#tool .regex-highlight mark').count(), 500);
     assert.equal(await page.locator('#tool .regex-match').count(), 60);
     assert.equal(await page.locator('#tool .regex-result .note').count(), 4);
+
+    // A pattern that backtracks without end is stopped after a few seconds and said so; the page
+    // answers the next pattern at once.
+    await motif.fill('(a+)+$');
+    await type(texte, `${'a'.repeat(40)}!`);
+    await page.waitForFunction((debut) => document.querySelector('#tool [data-zone=message]').textContent.startsWith(debut),
+      RX(locale, 'tooSlow').split('{seconds}')[0], { timeout: 15000 });
+    assert.equal(await page.getAttribute('#tool [data-zone=message]', 'role'), 'alert');
+    assert.equal(await page.isVisible('#tool .regex-result'), false);
+    await motif.fill('a+'); await pret();
+    assert.deepEqual(await chiffres(), [1, 41]);
 
     assert.deepEqual(problems, [], r);
     await page.close();

@@ -74,12 +74,15 @@ const T = tr('regex-test', {
   highlightCapped: 'Seules les {count} premières correspondances sont surlignées.',
   listCapped: 'Seules les {count} premières correspondances sont détaillées.',
   local: 'Le motif et le texte sont analysés sur cet appareil : rien n’est envoyé.',
+  tooSlow: 'Recherche interrompue après {seconds} s : ce motif revient sans fin sur ses pas (comme (a+)+$ sur une longue suite de « a »). Simplifiez-le ou raccourcissez le texte.',
 });
 
 const COUPE = 200000;
 const MAX_CORRESPONDANCES = 5000;
 const MAX_SURLIGNEES = 500;
 const MAX_LISTEES = 60;
+// A search still running after this delay is stopped and reported, so the page never freezes.
+const DELAI_MS = 3000;
 
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
@@ -147,22 +150,77 @@ function lire(r) {
   optionsActives.textContent = actives.length ? fill(T('activeOptions'), { options: actives.join(', ') }) : '';
 }
 
-// Every occurrence, at most 5,000: an empty match moves the search on by one position (a
-// whole code point in Unicode mode, as the platform's own replace does), so (a|) on "ab"
-// ends.
-function chercher(re, chaine) {
+// Every occurrence, at most 5,000, found by the worker (see _regex.js), which this page ends
+// when a search outlasts DELAI_MS. Without workers (an old engine, a page served without them)
+// the same search runs here.
+let travailleur = null;
+let sansTravailleur = false;
+let tache = 0;
+let minuterie = 0;
+let enCours = false;
+let rappel = null;  // shows the answer of the search in progress
+
+function chercherIci(demande) {
+  const re = new RegExp(demande.motif, demande.drapeaux);
   const trouvees = [];
   re.lastIndex = 0;
   let m;
-  while (trouvees.length < MAX_CORRESPONDANCES && (m = re.exec(chaine)) !== null) {
-    trouvees.push(m);
+  while (trouvees.length < demande.max && (m = re.exec(demande.chaine)) !== null) {
+    trouvees.push({ index: m.index, valeurs: [...m], nommes: m.groups ? { ...m.groups } : null });
     if (m[0] === '') {
-      const code = re.unicode ? chaine.codePointAt(m.index) : undefined;
+      const code = re.unicode ? demande.chaine.codePointAt(m.index) : undefined;
       re.lastIndex = m.index + (code !== undefined && code > 0xffff ? 2 : 1);
     }
   }
-  return trouvees;
+  return { id: demande.id, trouvees, remplace: demande.remplacement === '' ? null : demande.chaine.replace(re, demande.remplacement) };
 }
+
+function arreter() {
+  clearTimeout(minuterie);
+  if (travailleur && enCours) {
+    travailleur.terminate();
+    travailleur = null;
+  }
+  enCours = false;
+}
+
+function chercher(demande, afficher) {
+  arreter();
+  rappel = afficher;
+  if (!travailleur && !sansTravailleur) {
+    try {
+      travailleur = new Worker(new URL('./_regex', import.meta.url), { type: 'module' });
+      travailleur.onmessage = ({ data }) => {
+        if (data.id !== tache) return;
+        clearTimeout(minuterie);
+        enCours = false;
+        rappel(data);
+      };
+      travailleur.onerror = (e) => {
+        // The worker could not start: search here from now on.
+        e.preventDefault?.();
+        sansTravailleur = true;
+        arreter();
+        travailleur = null;
+        update();
+      };
+    } catch {
+      sansTravailleur = true;
+    }
+  }
+  if (sansTravailleur) return afficher(chercherIci(demande));
+  enCours = true;
+  minuterie = setTimeout(() => {
+    arreter();
+    resultat.hidden = true;
+    annoncer(fill(T('tooSlow'), { seconds: nombre(DELAI_MS / 1000) }), 'err');
+    resultat.dataset.etat = 'pret';
+  }, DELAI_MS);
+  travailleur.postMessage(demande);
+}
+
+// A reply's match in the shape of RegExp.exec's result.
+const enCorrespondance = (t) => Object.assign([...t.valeurs], { index: t.index, groups: t.nommes ?? undefined });
 
 function surligner(chaine, trouvees) {
   const morceaux = [];
@@ -200,6 +258,10 @@ function vider() {
 }
 
 function update() {
+  // Whatever happens now, the answer to an earlier search no longer counts.
+  const id = ++tache;
+  arreter();
+  resultat.dataset.etat = 'pret';
   if (motif.value === '') {
     vider();
     return annoncer(T('fillIn'), 'fill-in');
@@ -212,18 +274,28 @@ function update() {
     return annoncer(messageErreur(e, T), 'err');
   }
   lire(r);
-  let re;
   try {
-    re = new RegExp(motif.value, r.drapeaux);
+    void new RegExp(motif.value, r.drapeaux);  // compiling never hangs: the error shows at once
   } catch (e) {
     resultat.hidden = true;
     return annoncer(fill(T('invalidLine'), { label: T('invalid'), message: e.message }), 'err');
   }
+  const chaine = texte.value.slice(0, COUPE);
+  resultat.dataset.etat = 'calcul';
+  chercher({ id, motif: motif.value, drapeaux: r.drapeaux, chaine, remplacement: remplacement.value, max: MAX_CORRESPONDANCES },
+    (reponse) => afficher(reponse, chaine));
+}
+
+function afficher(reponse, chaine) {
+  if (reponse.erreur !== undefined) {
+    resultat.hidden = true;
+    annoncer(fill(T('invalidLine'), { label: T('invalid'), message: reponse.erreur }), 'err');
+    resultat.dataset.etat = 'pret';
+    return;
+  }
   annoncer('', '');
   resultat.hidden = false;
-
-  const chaine = texte.value.slice(0, COUPE);
-  const trouvees = chercher(re, chaine);
+  const trouvees = reponse.trouvees.map(enCorrespondance);
   chiffres.replaceChildren(stats([
     [nombre(trouvees.length), unite('match', trouvees.length)],
     [nombre(chaine.length), T('analysed')],
@@ -239,8 +311,9 @@ function update() {
   liste.replaceChildren(...trouvees.slice(0, MAX_LISTEES).map((m, i) => detail(m, i + 1)));
   liste.hidden = trouvees.length === 0;
 
-  blocRemplace.hidden = remplacement.value === '';
-  if (remplacement.value !== '') remplace.textContent = chaine.replace(re, remplacement.value);
+  blocRemplace.hidden = reponse.remplace === null;
+  if (reponse.remplace !== null) remplace.textContent = reponse.remplace;
+  resultat.dataset.etat = 'pret';
 }
 
 for (const n of [motif, options, texte, remplacement]) n.addEventListener('input', update);
