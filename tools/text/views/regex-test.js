@@ -3,6 +3,7 @@
 // sentence per construct, and this page lists, highlights and replaces.
 import { root, el, field, stats, tr, LANGUE } from './_ui?v=21';
 import { chargerMoteur, messageErreur } from './_engine';
+import { rechercher } from './_regex';
 
 const T = tr('regex-test', {
   pattern: 'Motif',
@@ -150,30 +151,14 @@ function lire(r) {
   optionsActives.textContent = actives.length ? fill(T('activeOptions'), { options: actives.join(', ') }) : '';
 }
 
-// Every occurrence, at most 5,000, found by the worker (see _regex.js), which this page ends
-// when a search outlasts DELAI_MS. Without workers (an old engine, a page served without them)
-// the same search runs here.
+// Every occurrence, at most 5,000, found by the worker (_regex.js), which this page ends when a
+// search outlasts DELAI_MS. Where a worker cannot start, the same search runs here.
 let travailleur = null;
 let sansTravailleur = false;
 let tache = 0;
 let minuterie = 0;
 let enCours = false;
 let rappel = null;  // shows the answer of the search in progress
-
-function chercherIci(demande) {
-  const re = new RegExp(demande.motif, demande.drapeaux);
-  const trouvees = [];
-  re.lastIndex = 0;
-  let m;
-  while (trouvees.length < demande.max && (m = re.exec(demande.chaine)) !== null) {
-    trouvees.push({ index: m.index, valeurs: [...m], nommes: m.groups ? { ...m.groups } : null });
-    if (m[0] === '') {
-      const code = re.unicode ? demande.chaine.codePointAt(m.index) : undefined;
-      re.lastIndex = m.index + (code !== undefined && code > 0xffff ? 2 : 1);
-    }
-  }
-  return { id: demande.id, trouvees, remplace: demande.remplacement === '' ? null : demande.chaine.replace(re, demande.remplacement) };
-}
 
 function arreter() {
   clearTimeout(minuterie);
@@ -208,7 +193,7 @@ function chercher(demande, afficher) {
       sansTravailleur = true;
     }
   }
-  if (sansTravailleur) return afficher(chercherIci(demande));
+  if (sansTravailleur) return afficher(rechercher(demande));
   enCours = true;
   minuterie = setTimeout(() => {
     arreter();
