@@ -7,7 +7,7 @@
 // only when a tool is missing or a merge does not give a sound 1000-page file, so a broken
 // merge is never timed.
 //
-//   node tests/bench/pdf-fusion.mjs        RUNS=n   QUORIX_BIN=path/to/quorix
+//   node tests/bench/pdf-fusion.mjs        RUNS=n   QUORIX_BIN=path/to/quorix   PHOTOS=1
 //   QUORIX_WASM_DIR=wasm build dir (default build/wasm)
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -49,11 +49,18 @@ function run(command, args, what) {
 }
 
 // The same PostScript as the native merge benchmark: 500 pages of 42 lines, one document
-// per standard font, so both benchmarks time the same files.
+// per standard font, so both benchmarks time the same files. With PHOTOS=1 each page also
+// shows a picture of noise (its own, so nothing is shared), which makes inputs of megabytes
+// where the fixed memory of a process or of the engine no longer hides the share of the data.
+const PHOTOS = process.env.PHOTOS === '1';
 function makeDocument(dir, font, out) {
   const ps = path.join(dir, `${path.basename(out, '.pdf')}.ps`);
+  const photo = PHOTOS
+    ? '  gsave 300 40 translate 240 240 scale /s 43200 string def 0 1 43199 { s exch rand -13 bitshift 256 mod put } for\n' +
+      '  120 120 8 [120 0 0 -120 0 120] { s } false 3 colorimage grestore\n'
+    : '';
   writeFileSync(ps, `%!PS\n/${font} findfont 11 scalefont setfont\n` +
-    `1 1 ${PAGES} { /n exch def\n` +
+    `1 1 ${PAGES} { /n exch def\n` + photo +
     '  72 760 moveto (Page ) show n 8 string cvs show\n' +
     '  0 1 40 { /l exch def 72 730 l 16 mul sub moveto\n' +
     '    (Ligne de texte du document de test pour la fusion, ) show l 8 string cvs show } for\n' +
