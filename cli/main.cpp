@@ -70,15 +70,22 @@ int usage() {
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Straight into the buffer: a merge holds its inputs for its whole life, so no second copy.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes;
+    if (in) {
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        if (size >= 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+        }
+    }
     if (!in) {
         std::cerr << "quorix : impossible de lire « " << path << " ».\n";
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string bytes = s.str();
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 // Writes the whole file or nothing: a temporary file beside the target, renamed over it once
@@ -230,7 +237,7 @@ int pdfCommand(int argc, char** argv) {
             }
             std::optional<quorix::pdf::BilanStructure> bilan;
             const quorix::pdf::Bytes out = action == "merge"
-                                               ? quorix::pdf::fusionnerPdf(files, &bilan)
+                                               ? quorix::pdf::fusionnerPdf(std::move(files), &bilan)
                                                : quorix::pdf::extrairePages(std::move(files[0]), args[1], &bilan);
             if (!writeAtomically(*output, out)) return 1;
             std::cerr << "quorix : écrit " << output->string() << "\n";

@@ -82,12 +82,12 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) 
     return out;
 }
 
-Bytes fusionnerPdf(const std::vector<Bytes>& files, std::optional<BilanStructure>* bilan) {
+Bytes fusionnerPdf(std::vector<Bytes> files, std::optional<BilanStructure>* bilan) {
     if (files.empty()) throw PdfError("Aucun fichier à assembler.");
     std::vector<std::unique_ptr<Document>> docs;
     std::vector<PageSource> sources;
-    for (const Bytes& f : files) {
-        docs.push_back(loadPdf(f));
+    for (Bytes& f : files) {
+        docs.push_back(loadPdf(std::move(f)));
         for (std::size_t i = 0; i < docs.back()->getPages().size(); ++i) sources.push_back({docs.back().get(), i, {}});
     }
     Assemblage a = openBuild(sources);

@@ -34,7 +34,7 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count);
 // Every page of every file, in order, in one new file, the bookmarks of each file following
 // their pages. PdfError for an unreadable file (the reader's message) or no file at all.
 // `bilan`, when given, receives what became of the files' structure (see structure.h).
-Bytes fusionnerPdf(const std::vector<Bytes>& files, std::optional<BilanStructure>* bilan = nullptr);
+Bytes fusionnerPdf(std::vector<Bytes> files, std::optional<BilanStructure>* bilan = nullptr);
 
 // The selected pages of a file (`parseRanges`), in the order of the selection.
 Bytes extrairePages(Bytes file, std::string_view plage, std::optional<BilanStructure>* bilan = nullptr);

@@ -454,6 +454,12 @@ const Value& Document::objet(std::uint32_t num) {
     return cache_.insert_or_assign(num, std::move(v)).first->second;
 }
 
+void Document::oublier(std::uint32_t num) {
+    auto x = xref_.find(num);
+    if (x == xref_.end() || x->second.type != 1) return;  // objects of object streams stay
+    if (auto it = cache_.find(num); it != cache_.end() && it->second.stream()) cache_.erase(it);
+}
+
 const Value& Document::resolve(const Value& value) {
     const Value* v = &value;
     for (int hops = 0; hops <= kSautsReference; ++hops) {
@@ -1039,7 +1045,11 @@ void Importer::drain(const ImportOptions& options) {
         const Pending p = pending_.back();
         pending_.pop_back();
         const Value& target = p.doc->objet(p.num);
+        const bool flux = target.stream() != nullptr;
         builder_->set(p.slot, copy(*p.doc, target, options, 0));
+        // The copy holds the stream's bytes now; the reader's copy would double the memory of a
+        // merge, so it is read again from the file if anyone asks.
+        if (flux) p.doc->oublier(p.num);
     }
 }
 

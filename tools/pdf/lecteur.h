@@ -77,6 +77,10 @@ public:
 
     // The object of that number, parsed on first use and cached; null when absent or unreadable.
     const Value& objet(std::uint32_t num);
+    // Drops the cached copy of stream object `num` read from the file; it is parsed again on its
+    // next use. Once a stream is copied into a new file, keeping it would hold its bytes twice.
+    // References returned earlier for that object become invalid.
+    void oublier(std::uint32_t num);
     // The value with references followed (at most kSautsReference hops; longer gives null).
     const Value& resolve(const Value& value);
     // The value under `key` of a dictionary or a stream's dictionary, resolved; null otherwise.

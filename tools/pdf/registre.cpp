@@ -120,7 +120,7 @@ void enregistrer(engine::Registry& registry) {
                           if (files.empty()) throw engine::EngineError("argument", "Choisissez au moins un fichier PDF.");
                           engine::Result r;
                           std::optional<BilanStructure> bilan;
-                          r.files.push_back({"fusion.pdf", "application/pdf", fusionnerPdf(files, &bilan)});
+                          r.files.push_back({"fusion.pdf", "application/pdf", fusionnerPdf(std::move(files), &bilan)});
                           r.value = {{"fichier", "fusion.pdf"}, {"bilan", jsonBilan(bilan)}};
                           return r;
                       });
