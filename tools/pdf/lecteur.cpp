@@ -1004,6 +1004,12 @@ bool dropped(const ImportOptions& o, std::string_view key) {
     return std::find(o.drop.begin(), o.drop.end(), key) != o.drop.end();
 }
 
+// A node of the page tree (or a page): what a dropped `Parent` is meant to keep out.
+bool noeudDePages(const Dict& d) {
+    if (const Value* type = d.get("Type"); type && (type->isName("Pages") || type->isName("Page"))) return true;
+    return d.has("Kids") && d.has("Count") && !d.has("FT") && !d.has("T");
+}
+
 }  // namespace
 
 Value Importer::copy(Document& doc, const Value& value, const ImportOptions& options, int depth) {
@@ -1026,8 +1032,11 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
     }
     if (const Dict* d = value.dict()) {
         Dict out;
-        for (const auto& [key, item] : *d)
-            if (!dropped(options, key)) out.set(key, copy(doc, item, options, depth + 1));
+        for (const auto& [key, item] : *d) {
+            if (dropped(options, key) && !(key == "Parent" && parentAGarder(doc, item))) continue;
+            if (key == "P" && pageNonRetenue(doc, item)) continue;
+            out.set(key, copy(doc, item, options, depth + 1));
+        }
         return out;
     }
     if (const PStream* s = value.stream()) {
@@ -1038,6 +1047,25 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
         return out;
     }
     return value;
+}
+
+// `Parent` is left out so that a page never drags its page tree in. Elsewhere it is the link of
+// a form field's widget (a radio button's) to the field that holds its name and value, or of a
+// pop-up to its note: dropping it would break the form, so it is copied unless it leads into
+// the page tree.
+bool Importer::parentAGarder(Document& doc, const Value& parent) {
+    const Dict* d = doc.resolve(parent).dict();
+    return d && !noeudDePages(*d);
+}
+
+// An annotation's page (`P`) that is not among the pages copied: following it would copy that
+// page as a hidden object, content included, into a file meant to hold only the selection. The
+// key is optional, so it is left out.
+bool Importer::pageNonRetenue(Document& doc, const Value& page) {
+    const Ref* r = page.ref();
+    if (!r || refPour(doc, r->num)) return false;
+    const Dict* d = doc.resolve(page).dict();
+    return d && d->get("Type") && d->get("Type")->isName("Page");
 }
 
 void Importer::drain(const ImportOptions& options) {

@@ -145,11 +145,15 @@ std::unique_ptr<Document> loadPdf(Bytes bytes);
 // ---- Copying pages into a builder ----------------------------------------------------------
 
 struct ImportOptions {
-    // Keys left out of every dictionary copied, at every level.
+    // Keys left out of every dictionary copied, at every level. `Parent` is the exception to
+    // itself: it is still copied where it does not lead into the page tree (a form widget's
+    // link to its field, a pop-up's to its note).
     std::vector<std::string> drop{"Parent"};
 };
 
 // Copies values of source documents into one builder, renumbering every object they reach.
+// An annotation's `P` that names a page not copied (nor declared with `lier`) is left out, so
+// a form field shared by several pages does not bring the unselected ones in hidden.
 // Each source object is copied once per builder (one map per source document), so fonts and
 // images shared by several pages are shared by their copies too. Cycles end: the mapping is
 // recorded before its target is copied. The builder and the documents must outlive it.
@@ -168,6 +172,8 @@ public:
 
 private:
     Value copy(Document& doc, const Value& value, const ImportOptions& options, int depth);
+    bool parentAGarder(Document& doc, const Value& parent);
+    bool pageNonRetenue(Document& doc, const Value& page);
     void drain(const ImportOptions& options);
 
     PdfBuilder* builder_;

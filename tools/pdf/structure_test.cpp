@@ -334,6 +334,61 @@ TEST(Structure, NoReportWithoutStructureOrWithoutImport) {
     EXPECT_FALSE(bilanStructure(b));
 }
 
+// A radio group whose two buttons sit on pages 1 and 2 of three.
+Bytes formulaire() {
+    return document(3, [](PdfBuilder& b, const std::vector<Ref>& p, Dict& catalogue) {
+        const Ref champ = b.reserve();
+        Array kids;
+        for (int i = 0; i < 2; ++i) {
+            const Ref w = b.add(Dict{{"Type", Name("Annot")}, {"Subtype", Name("Widget")}, {"Parent", champ},
+                                     {"P", p[std::size_t(i)]}, {"Rect", Array{10, 10, 30, 30}},
+                                     {"AS", Name(i == 0 ? "Oui" : "Off")}});
+            b.find(p[std::size_t(i)])->dict()->set("Annots", Array{w});
+            kids.push_back(w);
+        }
+        b.set(champ, Dict{{"FT", Name("Btn")}, {"Ff", 49152}, {"T", PStr::fromText("choix")}, {"V", Name("Oui")},
+                          {"Kids", kids}});
+        catalogue.set("AcroForm", Dict{{"Fields", Array{champ}}});
+        return std::vector<Item>{};
+    });
+}
+
+// "nom@page" for every widget qpdf finds in the file's form.
+std::vector<std::string> champsPourQpdf(const Bytes& fichier, const std::string& nom) {
+    const auto f = writeFile(nom, fichier);
+    const test::Run check = run("qpdf --check " + quote(f));
+    EXPECT_EQ(check.status, 0) << check.out;
+    const test::Run r = run("qpdf --json --json-key=acroform " + quote(f));
+    std::vector<std::string> out;
+    const nlohmann::json json = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    for (const auto& champ : json["acroform"]["fields"])
+        out.push_back(champ["fullname"].get<std::string>() + "@" + std::to_string(champ["pageposfrom1"].get<int>()));
+    return out;
+}
+
+TEST(Structure, FormWidgetsKeepTheirFieldWithoutBringingOtherPages) {
+    auto src = loadPdf(formulaire());
+    // One page out of three: its button still belongs to the group "choix", and the other
+    // button's page is not dragged in, hidden, through the field.
+    Resultat une = assembler(pagesDe(*src, {0}));
+    const Array& annots = *une.doc->resolve(*une.doc->getPages()[0].dict.get("Annots")).array();
+    const Value& parent = une.doc->get(annots[0], "Parent");
+    ASSERT_TRUE(parent.dict());
+    EXPECT_EQ(une.doc->get(parent, "T").string()->toText(), "choix");
+    const std::string octets = test::text(une.fichier);
+    EXPECT_EQ(octets.find("(Page 2)"), std::string::npos);
+    EXPECT_EQ(octets.find("(Page 3)"), std::string::npos);
+
+    // The whole document: the form is copied, both buttons in their group.
+    Resultat tout = assembler(pagesDe(*src, {0, 1, 2}));
+    ASSERT_TRUE(tout.bilan);
+    EXPECT_EQ(tout.bilan->repris, std::vector<std::string>{"champs de formulaire"});
+
+    if (!test::haveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+    EXPECT_EQ(champsPourQpdf(tout.fichier, "formulaire-entier.pdf"), (std::vector<std::string>{"choix@1", "choix@2"}));
+    EXPECT_EQ(champsPourQpdf(formulaire(), "formulaire-source.pdf"), (std::vector<std::string>{"choix@1", "choix@2"}));
+}
+
 // Files with bookmarks made by Ghostscript, merged and cut by the whole-file operations, then
 // read by qpdf: every bookmark that survives points at the page that shows its text.
 TEST(Structure, BookmarksOfIndependentFilesSurviveAMergeForQpdf) {
