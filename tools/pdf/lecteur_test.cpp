@@ -34,23 +34,7 @@ struct Fabrique {
     std::string trailerExtra;
 
     std::string build(std::vector<std::size_t>* offsetsOut = nullptr) const {
-        std::string f = before + "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-        std::vector<std::size_t> offsets;
-        for (std::size_t i = 0; i < objets.size(); ++i) {
-            offsets.push_back(f.size());
-            f += std::to_string(i + 1) + " 0 obj\n" + objets[i] + "\nendobj\n";
-        }
-        const std::size_t xref = f.size();
-        f += "xref\n0 " + std::to_string(objets.size() + 1) + "\n0000000000 65535 f \n";
-        for (std::size_t o : offsets) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-            f += line;
-        }
-        f += "trailer\n<< /Size " + std::to_string(objets.size() + 1) + " /Root 1 0 R" + trailerExtra +
-             " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-        if (offsetsOut) *offsetsOut = offsets;
-        return f;
+        return test::fichierDObjets(objets, trailerExtra, before, offsetsOut);
     }
 };
 

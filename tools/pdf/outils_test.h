@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix::pdf::test {
 
@@ -63,5 +64,29 @@ inline std::string quote(const std::filesystem::path& p) { return "'" + p.string
 inline bool haveTool(const char* name) { return run(std::string("command -v ") + name).status == 0; }
 
 inline std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// A file written by hand from its objects (numbered from 1 in order) with a correct classic
+// table; `before` goes ahead of the header, `trailerExtra` into the trailer after /Root 1 0 R.
+// `offsetsOut` receives where each object starts, for tests that damage the file afterwards.
+inline std::string fichierDObjets(const std::vector<std::string>& objets, const std::string& trailerExtra = "",
+                                  const std::string& before = "", std::vector<std::size_t>* offsetsOut = nullptr) {
+    std::string f = before + "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objets.size(); ++i) {
+        offsets.push_back(f.size());
+        f += std::to_string(i + 1) + " 0 obj\n" + objets[i] + "\nendobj\n";
+    }
+    const std::size_t xref = f.size();
+    f += "xref\n0 " + std::to_string(objets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t o : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+        f += line;
+    }
+    f += "trailer\n<< /Size " + std::to_string(objets.size() + 1) + " /Root 1 0 R" + trailerExtra +
+         " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    if (offsetsOut) *offsetsOut = offsets;
+    return f;
+}
 
 }  // namespace quorix::pdf::test

@@ -45,20 +45,7 @@ Bytes unePage(const std::string& content, const std::string& encoding = "/WinAns
         "<< /Type /Font /Subtype /Type0 /BaseFont /Y /Encoding /Identity-H /ToUnicode 8 0 R >>",
         "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream",
     };
-    std::string f = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objets.size(); ++i) {
-        offsets.push_back(f.size());
-        f += std::to_string(i + 1) + " 0 obj\n" + objets[i] + "\nendobj\n";
-    }
-    const std::size_t xref = f.size();
-    f += "xref\n0 " + std::to_string(objets.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t o : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-        f += line;
-    }
-    f += "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string f = test::fichierDObjets(objets);
     return Bytes(f.begin(), f.end());
 }
 
