@@ -77,9 +77,17 @@ test('merging and extracting keep the bookmarks and report the losses; selection
     assert.equal(extrait.fichiers[0].nom, 'a-extrait.pdf');
     assert.deepEqual(extrait.valeur.bilan.signetsPerdus, ['Page A1']);
 
-    for (const [pages, message] of [['', 'Indiquez au moins une page.'], ['2, x', 'Plage incomprise : « x ».'],
-      ['7-9', 'Aucune page valide dans cette sélection (le document en compte 3).']]) {
-      assert.throws(() => moteur.appeler('pdf-extract', { pages }, [a]), (e) => e.code === 'pdf.selection' && e.message === message);
+    // Each refusal has its own code and the values its message names, for the page's translation.
+    for (const [pages, code, message, valeurs] of [
+      ['', 'pdf.selection-vide', 'Indiquez au moins une page.', {}],
+      ['2, x', 'pdf.plage-incomprise', 'Plage incomprise : « x ».', { partie: 'x' }],
+      ['7-9', 'pdf.hors-document', 'Aucune page valide dans cette sélection (le document en compte 3).', { nombre: '3' }]]) {
+      assert.throws(() => moteur.appeler('pdf-extract', { pages }, [a]), (e) => {
+        assert.equal(e.code, code);
+        assert.equal(e.message, message);
+        assert.deepEqual({ ...e.valeurs }, valeurs);
+        return true;
+      });
     }
     assert.throws(() => moteur.appeler('pdf-merge', {}, [a, { nom: 'x.pdf', octets: Buffer.from('bonjour') }]),
       (e) => e.code === 'pdf.pas-un-pdf' && e.message === "Ce fichier n'est pas un PDF.");

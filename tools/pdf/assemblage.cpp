@@ -35,7 +35,7 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) 
     auto separateur = [&](char c) { return c == ',' || c == ';' || blanc(c); };
     std::size_t debut = 0;
     while (debut < t.size() && separateur(t[debut])) ++debut;
-    if (debut == t.size()) throw PdfError("Indiquez au moins une page.");
+    if (debut == t.size()) throw PdfError(codes::kSelectionVide, "Indiquez au moins une page.");
 
     // A number as written; anything beyond the page count is beyond it, however long.
     auto nombre = [&](std::string_view s) -> std::size_t {
@@ -63,7 +63,7 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) 
         const std::string_view b = tiret == std::string_view::npos ? std::string_view() : part.substr(tiret + 1);
         const bool ok = chiffres(a) && chiffres(b) && (tiret != std::string_view::npos || !a.empty()) &&
                         (a.empty() || nombre(a) >= 1) && (b.empty() || nombre(b) >= 1);
-        if (!ok) throw PdfError("Plage incomprise : « " + std::string(part) + " ».");
+        if (!ok) throw PdfError(codes::kPlageIncomprise, "Plage incomprise : « " + std::string(part) + " ».", {{"partie", std::string(part)}});
         if (tiret == std::string_view::npos) {
             prendre(nombre(a));
         } else {
@@ -78,12 +78,14 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) 
         while (i < t.size() && separateur(t[i])) ++i;
     }
     if (out.empty())
-        throw PdfError("Aucune page valide dans cette sélection (le document en compte " + std::to_string(count) + ").");
+        throw PdfError(codes::kHorsDocument,
+                       "Aucune page valide dans cette sélection (le document en compte " + std::to_string(count) + ").",
+                       {{"nombre", std::to_string(count)}});
     return out;
 }
 
 Bytes fusionnerPdf(std::vector<Bytes> files, std::optional<BilanStructure>* bilan) {
-    if (files.empty()) throw PdfError("Aucun fichier à assembler.");
+    if (files.empty()) throw PdfError(codes::kAucunFichier, "Aucun fichier à assembler.");
     std::vector<std::unique_ptr<Document>> docs;
     std::vector<PageSource> sources;
     for (Bytes& f : files) {

@@ -17,7 +17,7 @@ int hexDigit(std::uint8_t c) {
     return -1;
 }
 
-[[noreturn]] void tropGrand() { throw PdfError(kFluxTropGrand); }
+[[noreturn]] void tropGrand() { throw PdfError(codes::kFluxTropGrand, kFluxTropGrand); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ Bytes inflateBorne(ByteView data, const DecodeLimits& limits) {
         }
         if (overLimit) tropGrand();
     }
-    throw PdfError("Flux compressé illisible.");
+    throw PdfError(codes::kFluxIllisible, "Flux compressé illisible.");
 }
 
 Bytes decodeLzw(ByteView data, int earlyChange, const DecodeLimits& limits) {
@@ -213,7 +213,7 @@ Bytes applyPredictor(Bytes data, const Predicteur& p) {
     if (p.predictor <= 1) return data;
     if (p.colors < 1 || p.colors > 64 || p.bitsPerComponent < 1 || p.bitsPerComponent > 32 || p.columns < 1 ||
         p.columns > (1 << 24))
-        throw PdfError("Paramètres de prédicteur invalides.");
+        throw PdfError(codes::kPredicteur, "Paramètres de prédicteur invalides.");
     const std::size_t bitsPerPixel = std::size_t(p.colors) * std::size_t(p.bitsPerComponent);
     const std::size_t bpp = std::max<std::size_t>(1, (bitsPerPixel + 7) / 8);
     const std::size_t row = (bitsPerPixel * std::size_t(p.columns) + 7) / 8;

@@ -30,7 +30,7 @@ Bytes inflate(ByteView data) {
         } catch (const std::runtime_error&) {  // FlateError, and any codec failure
         }
     }
-    throw PdfError("Flux compressé illisible.");
+    throw PdfError(codes::kFluxIllisible, "Flux compressé illisible.");
 }
 
 }  // namespace quorix::pdf

@@ -546,7 +546,7 @@ Decoded Document::decodeStream(const PStream& stream) {
         } else if (name == "Crypt") {
             continue;
         } else {
-            throw PdfError("Filtre inconnu : " + name + ".");
+            throw PdfError(codes::kFiltreInconnu, "Filtre inconnu : " + name + ".", {{"filtre", name}});
         }
         if (param) {
             Predicteur pred{intParam(*this, param, "Predictor", 1), intParam(*this, param, "Colors", 1),
@@ -554,7 +554,7 @@ Decoded Document::decodeStream(const PStream& stream) {
             out.data = applyPredictor(std::move(out.data), pred);
         }
         if (loading_) {
-            if (out.data.size() > loadBudget_) throw PdfError(kFluxTropGrand);
+            if (out.data.size() > loadBudget_) throw PdfError(codes::kFluxTropGrand, kFluxTropGrand);
             loadBudget_ -= out.data.size();
         }
     }
@@ -563,7 +563,7 @@ Decoded Document::decodeStream(const PStream& stream) {
 
 Bytes Document::streamBytes(const PStream& stream) {
     Decoded d = decodeStream(stream);
-    if (!d.codec.empty()) throw PdfError("Filtre non pris en charge : " + d.codec + ".");
+    if (!d.codec.empty()) throw PdfError(codes::kFiltreNonPris, "Filtre non pris en charge : " + d.codec + ".", {{"filtre", d.codec}});
     return std::move(d.data);
 }
 
@@ -669,11 +669,11 @@ void Document::readXrefChain() {
     const std::size_t tail = std::min<std::size_t>(b_.size(), 4096);
     const std::string_view all(reinterpret_cast<const char*>(b_.data()), b_.size());
     const std::size_t found = all.rfind("startxref");
-    if (found == std::string_view::npos || found < b_.size() - tail) throw PdfError(kPdfIllisible);
+    if (found == std::string_view::npos || found < b_.size() - tail) throw PdfError(codes::kIllisible, kPdfIllisible);
     Analyseur a(b_, this);
     a.pos = found + 9;
     std::optional<std::uint64_t> start = a.unsignedInt();
-    if (!start) throw PdfError(kPdfIllisible);
+    if (!start) throw PdfError(codes::kIllisible, kPdfIllisible);
 
     std::deque<std::uint64_t> queue{*start};
     std::set<std::uint64_t> seen;
@@ -838,7 +838,7 @@ bool Document::usable() {
 
 std::unique_ptr<Document> loadPdf(Bytes bytes) {
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 1024));
-    if (head.find("%PDF-") == std::string_view::npos) throw PdfError(kPasUnPdf);
+    if (head.find("%PDF-") == std::string_view::npos) throw PdfError(codes::kPasUnPdf, kPasUnPdf);
 
     std::unique_ptr<Document> doc(new Document(std::move(bytes)));
     doc->loadBudget_ = budgetFor(doc->b_.size());
@@ -866,7 +866,7 @@ std::unique_ptr<Document> loadPdf(Bytes bytes) {
     const Value* enc = doc->trailer_.get("Encrypt");
     if (enc && !doc->resolve(*enc).isNull()) {
         doc->encrypted_ = true;
-        throw PdfError(kPdfProtege);
+        throw PdfError(codes::kProtege, kPdfProtege);
     }
     if (!ok) {
         doc->pages_.reset();
@@ -874,7 +874,7 @@ std::unique_ptr<Document> loadPdf(Bytes bytes) {
             ok = doc->usable();
         } catch (const PdfError&) {
         }
-        if (!ok) throw PdfError(kPdfIllisible);
+        if (!ok) throw PdfError(codes::kIllisible, kPdfIllisible);
     }
     doc->loading_ = false;
     return doc;
@@ -976,11 +976,11 @@ Bytes Document::pageContent(const PageRecord& page) {
         if (!s) return;
         try {
             Bytes data = streamBytes(*s);
-            if (out.size() + data.size() + 1 > cap) throw PdfError(kFluxTropGrand);
+            if (out.size() + data.size() + 1 > cap) throw PdfError(codes::kFluxTropGrand, kFluxTropGrand);
             out.insert(out.end(), data.begin(), data.end());
             out.push_back('\n');
         } catch (const PdfError& e) {
-            if (std::string_view(e.what()) == kFluxTropGrand) throw;
+            if (e.code == codes::kFluxTropGrand) throw;
         }
     };
     const Value* c = page.dict.get("Contents");
@@ -1129,7 +1129,7 @@ Assemblage openBuild(const std::vector<PageSource>& sources, const ImportOptions
     a.builder = std::make_unique<PdfBuilder>();
     a.importer = std::make_unique<Importer>(*a.builder);
     for (const PageSource& s : sources) {
-        if (!s.doc || s.page >= s.doc->getPages().size()) throw PdfError("Page inexistante dans le document.");
+        if (!s.doc || s.page >= s.doc->getPages().size()) throw PdfError(codes::kPageInexistante, "Page inexistante dans le document.");
         const PageRecord& page = s.doc->getPages()[s.page];
         const Ref slot = a.builder->reserve();
         if (page.ref) a.importer->lier(*s.doc, page.ref->num, slot);

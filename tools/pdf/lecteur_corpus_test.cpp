@@ -224,6 +224,7 @@ TEST(CorpusChiffre, EncryptedFilesAreRefusedWithThePasswordMessage) {
             loadPdf(readAll(s.file));
             ADD_FAILURE() << "opened";
         } catch (const PdfError& e) {
+            EXPECT_EQ(e.code, codes::kProtege);
             EXPECT_STREQ(e.what(), kPdfProtege);
         }
     }

@@ -253,6 +253,7 @@ TEST(Lecteur, RefusesWhatItCannotOpenWithTheUsersMessage) {
     struct Cas {
         const char* about;
         std::string file;
+        const char* code;
         const char* message;
     };
     Fabrique tard = troisPages();
@@ -264,14 +265,14 @@ TEST(Lecteur, RefusesWhatItCannotOpenWithTheUsersMessage) {
     Fabrique boucle = troisPages();
     boucle.objets[1] = "<< /Type /Pages /Kids [2 0 R] /Count 1 >>";
     const Cas cases[] = {
-        {"empty file", "", kPasUnPdf},
-        {"a text file", "Bonjour, ceci n'est pas un PDF.\n", kPasUnPdf},
-        {"header after the first 1,024 bytes", tard.build(), kPasUnPdf},
-        {"encrypted, though its page tree is readable", chiffre.build(), kPdfProtege},
-        {"no page tree", sansPages.build(), kPdfIllisible},
-        {"a page tree that is its own kid", boucle.build(), kPdfIllisible},
-        {"only a header", "%PDF-1.4\n", kPdfIllisible},
-        {"header then garbage", "%PDF-1.4\n" + std::string(5000, '('), kPdfIllisible},
+        {"empty file", "", codes::kPasUnPdf, kPasUnPdf},
+        {"a text file", "Bonjour, ceci n'est pas un PDF.\n", codes::kPasUnPdf, kPasUnPdf},
+        {"header after the first 1,024 bytes", tard.build(), codes::kPasUnPdf, kPasUnPdf},
+        {"encrypted, though its page tree is readable", chiffre.build(), codes::kProtege, kPdfProtege},
+        {"no page tree", sansPages.build(), codes::kIllisible, kPdfIllisible},
+        {"a page tree that is its own kid", boucle.build(), codes::kIllisible, kPdfIllisible},
+        {"only a header", "%PDF-1.4\n", codes::kIllisible, kPdfIllisible},
+        {"header then garbage", "%PDF-1.4\n" + std::string(5000, '('), codes::kIllisible, kPdfIllisible},
     };
     for (const Cas& c : cases) {
         SCOPED_TRACE(c.about);
@@ -279,6 +280,7 @@ TEST(Lecteur, RefusesWhatItCannotOpenWithTheUsersMessage) {
             loadPdf(bytes(c.file));
             ADD_FAILURE() << "opened";
         } catch (const PdfError& e) {
+            EXPECT_EQ(e.code, c.code);
             EXPECT_STREQ(e.what(), c.message);
         }
     }
@@ -384,18 +386,23 @@ TEST(Lecteur, DecodesTheFiltersAndRefusesBombs) {
         doc->decodeStream(PStream{Dict{{"Filter", Name("Brotli")}}, bytes("x")});
         ADD_FAILURE();
     } catch (const PdfError& e) {
+        EXPECT_EQ(e.code, codes::kFiltreInconnu);
         EXPECT_STREQ(e.what(), "Filtre inconnu : Brotli.");
+        EXPECT_EQ(e.valeurs, (PdfError::Valeurs{{"filtre", "Brotli"}}));
     }
     try {
         doc->streamBytes(PStream{Dict{{"Filter", Name("JPXDecode")}}, bytes("x")});
         ADD_FAILURE();
     } catch (const PdfError& e) {
+        EXPECT_EQ(e.code, codes::kFiltreNonPris);
         EXPECT_STREQ(e.what(), "Filtre non pris en charge : JPXDecode.");
+        EXPECT_EQ(e.valeurs, (PdfError::Valeurs{{"filtre", "JPXDecode"}}));
     }
     try {
         doc->decodeStream(PStream{Dict{{"Filter", Name("FlateDecode")}}, bytes("pas du tout compressé")});
         ADD_FAILURE();
     } catch (const PdfError& e) {
+        EXPECT_EQ(e.code, codes::kFluxIllisible);
         EXPECT_STREQ(e.what(), "Flux compressé illisible.");
     }
 
@@ -406,6 +413,7 @@ TEST(Lecteur, DecodesTheFiltersAndRefusesBombs) {
         doc->decodeStream(PStream{Dict{{"Filter", Array{Name("FlateDecode"), Name("FlateDecode")}}}, bomb});
         ADD_FAILURE() << "the bomb was decoded";
     } catch (const PdfError& e) {
+        EXPECT_EQ(e.code, codes::kFluxTropGrand);
         EXPECT_STREQ(e.what(), kFluxTropGrand);
     }
     // The same bomb as a page's content: the page is listed, its content refused.
@@ -491,17 +499,23 @@ TEST_F(Import, MergeAndExtractThroughTheWholeFileOperations) {
         EXPECT_EQ(parseRanges(p.texte, 9), p.pages) << p.texte;
     struct Erreur {
         const char* texte;
+        const char* code;
         const char* message;
     };
-    for (const Erreur& e : {Erreur{"", "Indiquez au moins une page."}, Erreur{" ,; ", "Indiquez au moins une page."},
-                            Erreur{"0", "Plage incomprise : « 0 »."}, Erreur{"2,a", "Plage incomprise : « a »."},
-                            Erreur{"1-2-3", "Plage incomprise : « 1-2-3 »."}, Erreur{"0-3", "Plage incomprise : « 0-3 »."},
-                            Erreur{"10-", "Aucune page valide dans cette sélection (le document en compte 9)."},
-                            Erreur{"10, 12-14", "Aucune page valide dans cette sélection (le document en compte 9)."}}) {
+    for (const Erreur& e : {Erreur{"", codes::kSelectionVide, "Indiquez au moins une page."},
+                            Erreur{" ,; ", codes::kSelectionVide, "Indiquez au moins une page."},
+                            Erreur{"0", codes::kPlageIncomprise, "Plage incomprise : « 0 »."},
+                            Erreur{"2,a", codes::kPlageIncomprise, "Plage incomprise : « a »."},
+                            Erreur{"1-2-3", codes::kPlageIncomprise, "Plage incomprise : « 1-2-3 »."},
+                            Erreur{"0-3", codes::kPlageIncomprise, "Plage incomprise : « 0-3 »."},
+                            Erreur{"10-", codes::kHorsDocument, "Aucune page valide dans cette sélection (le document en compte 9)."},
+                            Erreur{"10, 12-14", codes::kHorsDocument,
+                                   "Aucune page valide dans cette sélection (le document en compte 9)."}}) {
         try {
             parseRanges(e.texte, 9);
             ADD_FAILURE() << e.texte;
         } catch (const PdfError& x) {
+            EXPECT_EQ(x.code, e.code) << e.texte;
             EXPECT_STREQ(x.what(), e.message) << e.texte;
         }
     }

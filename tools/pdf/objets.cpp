@@ -296,7 +296,7 @@ Ref PdfBuilder::reserve() {
 
 Ref PdfBuilder::set(Ref ref, Value value) {
     if (ref.num == 0 || ref.num >= slots_.size())
-        throw PdfError("Objet " + std::to_string(ref.num) + " inconnu du document en construction.");
+        throw PdfError(codes::kConstruction, "Objet " + std::to_string(ref.num) + " inconnu du document en construction.");
     slots_[ref.num] = std::move(value);
     return ref;
 }
@@ -341,7 +341,7 @@ Bytes PdfBuilder::build(const BuildInput& input) const {
             id.push_back(kHex[b & 15]);
         }
     } else if (!isHexText(id)) {
-        throw PdfError("Identifiant de fichier invalide : il doit être écrit en hexadécimal.");
+        throw PdfError(codes::kConstruction, "Identifiant de fichier invalide : il doit être écrit en hexadécimal.");
     }
 
     Bytes out;

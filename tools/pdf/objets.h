@@ -30,10 +30,34 @@ namespace quorix::pdf {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-// Every failure of the PDF engines. Its message is French, meant for the screen, and is
-// shown to the user as it stands.
+// The codes of PdfError: stable, so that callers branch on them and pages look their own
+// translation up by them. The values a message names are given in brackets.
+namespace codes {
+inline constexpr const char* kPasUnPdf = "pdf.pas-un-pdf";             // no "%PDF-" near the start
+inline constexpr const char* kProtege = "pdf.protege";                 // the file is encrypted
+inline constexpr const char* kIllisible = "pdf.illisible";             // no page tree, even after recovery
+inline constexpr const char* kFiltreInconnu = "pdf.filtre-inconnu";    // {filtre}
+inline constexpr const char* kFiltreNonPris = "pdf.filtre-non-pris";   // {filtre}: an image codec, never decoded
+inline constexpr const char* kFluxIllisible = "pdf.flux-illisible";    // Flate data nothing can inflate
+inline constexpr const char* kFluxTropGrand = "pdf.flux-trop-grand";   // decoded data beyond the limits
+inline constexpr const char* kPredicteur = "pdf.predicteur";           // absurd predictor parameters
+inline constexpr const char* kSelectionVide = "pdf.selection-vide";    // no page named at all
+inline constexpr const char* kPlageIncomprise = "pdf.plage-incomprise";  // {partie}
+inline constexpr const char* kHorsDocument = "pdf.hors-document";      // {nombre}: no page of the selection exists
+inline constexpr const char* kAucunFichier = "pdf.aucun-fichier";      // nothing to assemble
+inline constexpr const char* kPageInexistante = "pdf.page-inexistante";  // a page index beyond its document
+inline constexpr const char* kConstruction = "pdf.construction";       // the builder misused by its caller
+}  // namespace codes
+
+// Every failure of the PDF engines: a stable code (see `codes`), the French message meant for
+// the screen and shown as it stands, and the values its placeholders stand for, so that a page
+// can say the same in its own language. Callers branch on the code, never on the text.
 struct PdfError : std::runtime_error {
-    explicit PdfError(const std::string& message) : std::runtime_error(message) {}
+    using Valeurs = std::vector<std::pair<std::string, std::string>>;
+    PdfError(std::string code, const std::string& message, Valeurs valeurs = {})
+        : std::runtime_error(message), code(std::move(code)), valeurs(std::move(valeurs)) {}
+    std::string code;
+    Valeurs valeurs;
 };
 
 // A name, held without its slash ("Type", "FlateDecode"). Escaping happens on writing.

@@ -11,17 +11,12 @@ namespace quorix::pdf {
 
 namespace {
 
-// A reader's failure as the boundary's error: a stable code for the page, the French text.
+// A failure of the PDF engines as the boundary's error: its code, the French text and the
+// values of its placeholders, for the page to say it in its own language.
 engine::EngineError erreurPdf(const PdfError& e) {
-    const std::string_view m = e.what();
-    const char* code = m == kPasUnPdf ? "pdf.pas-un-pdf"
-                       : m == kPdfProtege ? "pdf.protege"
-                       : m == kPdfIllisible ? "pdf.illisible"
-                       : m == "Indiquez au moins une page." || m.rfind("Plage incomprise", 0) == 0 ||
-                                 m.rfind("Aucune page valide", 0) == 0
-                           ? "pdf.selection"
-                       : "pdf.erreur";
-    return engine::EngineError(code, e.what());
+    engine::Json valeurs = engine::Json::object();
+    for (const auto& [cle, valeur] : e.valeurs) valeurs[cle] = valeur;
+    return engine::EngineError(e.code, e.what(), std::move(valeurs));
 }
 
 const engine::File& premierFichier(const engine::Call& call) {
