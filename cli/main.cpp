@@ -164,7 +164,7 @@ int pdfCommand(int argc, char** argv) {
             for (const std::string& path : args) {
                 auto bytes = readFile(path);
                 if (!bytes) return 2;
-                const auto pages = quorix::pdf::listerPages(*bytes);
+                const auto pages = quorix::pdf::listerPages(std::move(*bytes));
                 if (args.size() > 1) std::cout << path << "\n";
                 std::cout << pages.size() << (pages.size() > 1 ? " pages" : " page") << "\n";
                 for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<quorix::engine::File> produced;
-    const Json answer = quorix::engine::runToJson(registry(), name, call, produced);
+    const Json answer = quorix::engine::runToJson(registry(), name, std::move(call), produced);
     if (!answer["ok"].get<bool>()) {
         std::cerr << "quorix : " << answer["error"]["message"].get<std::string>() << "\n";
         return 1;

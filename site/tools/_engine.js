@@ -44,12 +44,11 @@ export function lier(m) {
       try {
         for (const f of fichiers) {
           const octets = f.octets instanceof Uint8Array ? f.octets : new Uint8Array(f.octets);
-          const ptr = m._malloc(Math.max(octets.length, 1));
-          aLiberer.push(ptr);
-          m.HEAPU8.set(octets, ptr);
           const n = chaine(m, f.nom ?? ''), t = chaine(m, f.type ?? '');
           aLiberer.push(n, t);
-          m._quorix_file_push(n, t, ptr, octets.length);
+          // The engine queues a buffer of that size; the bytes are written into it (one copy).
+          const ptr = m._quorix_file_reserve(n, t, octets.length);
+          m.HEAPU8.set(octets, ptr);
         }
         const n = chaine(m, nom), a = chaine(m, JSON.stringify(args));
         aLiberer.push(n, a);

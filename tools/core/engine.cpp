@@ -15,14 +15,14 @@ const Entry* Registry::find(const std::string& name) const {
     return nullptr;
 }
 
-Json runToJson(const Registry& registry, const std::string& name, const Call& call, std::vector<File>& filesOut) {
+Json runToJson(const Registry& registry, const std::string& name, Call call, std::vector<File>& filesOut) {
     auto error = [](const std::string& code, const std::string& message, Json values = Json::object()) {
         return Json{{"ok", false}, {"error", {{"code", code}, {"message", message}, {"values", std::move(values)}}}};
     };
     const Entry* entry = registry.find(name);
     if (!entry) return error("inconnu", "Fonction de calcul inconnue : " + name + ".", {{"name", name}});
     try {
-        Result r = entry->run(call);
+        Result r = entry->run(std::move(call));
         filesOut = std::move(r.files);
         return Json{{"ok", true}, {"value", std::move(r.value)}};
     } catch (const EngineError& e) {

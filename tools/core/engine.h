@@ -47,7 +47,9 @@ struct Result {
     std::vector<File> files;
 };
 
-using EntryPoint = std::function<Result(const Call&)>;
+// The call is handed over by value, so an entry point that keeps the input files (a merge) can
+// move them instead of copying them; most entry points simply take `const Call&`.
+using EntryPoint = std::function<Result(Call)>;
 
 struct Entry {
     std::string name;     // "vat-calc", "vat-calc.presets"
@@ -68,7 +70,7 @@ private:
 
 // Runs `name` and turns every outcome into the boundary's JSON shape:
 // {"ok":true,"value":…} or {"ok":false,"error":{"code","message","values"}}.
-Json runToJson(const Registry& registry, const std::string& name, const Call& call, std::vector<File>& filesOut);
+Json runToJson(const Registry& registry, const std::string& name, Call call, std::vector<File>& filesOut);
 
 // ---- Argument helpers: each throws EngineError("argument", …) naming the argument --------
 

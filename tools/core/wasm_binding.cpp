@@ -12,8 +12,11 @@ std::string lastAnswer;
 
 extern "C" {
 
-void quorix_file_push(const char* name, const char* type, const std::uint8_t* data, std::size_t size) {
-    pending.push_back({name ? name : "", type ? type : "", std::vector<std::uint8_t>(data, data + size)});
+// The page writes the file's bytes straight into the queued buffer: one copy of each input in
+// the heap, not two (a merge of large files is bounded by its memory).
+std::uint8_t* quorix_file_reserve(const char* name, const char* type, std::size_t size) {
+    pending.push_back({name ? name : "", type ? type : "", std::vector<std::uint8_t>(size)});
+    return pending.back().bytes.data();
 }
 
 const char* quorix_call(const char* name, const char* argsJson) {
@@ -23,7 +26,7 @@ const char* quorix_call(const char* name, const char* argsJson) {
     produced.clear();
     try {
         call.args = quorix::engine::Json::parse(argsJson ? argsJson : "{}");
-        lastAnswer = quorix::engine::runToJson(quorix::engine::familyRegistry(), name ? name : "", call, produced).dump();
+        lastAnswer = quorix::engine::runToJson(quorix::engine::familyRegistry(), name ? name : "", std::move(call), produced).dump();
     } catch (const std::exception&) {
         lastAnswer = quorix::engine::Json{{"ok", false}, {"error", {{"code", "argument"}, {"message", "Données de calcul invalides."}, {"values", quorix::engine::Json::object()}}}}.dump();
     }

@@ -4,8 +4,8 @@
 
 namespace quorix::pdf {
 
-std::vector<PageInfo> listerPages(const Bytes& file) {
-    std::unique_ptr<Document> doc = loadPdf(file);
+std::vector<PageInfo> listerPages(Bytes file) {
+    std::unique_ptr<Document> doc = loadPdf(std::move(file));
     std::vector<PageInfo> out;
     for (const PageRecord& p : doc->getPages()) {
         const PageSize s = doc->pageSize(p);
@@ -37,10 +37,12 @@ std::vector<std::size_t> parseRanges(std::string_view texte, std::size_t count) 
     while (debut < t.size() && separateur(t[debut])) ++debut;
     if (debut == t.size()) throw PdfError(codes::kSelectionVide, "Indiquez au moins une page.");
 
-    // A number as written; anything beyond the page count is beyond it, however long.
+    // A number as written; anything beyond the page count is beyond it, however long. The cap
+    // exceeds any page count and keeps v × 10 + 9 within the 32 bits of a size in WebAssembly.
+    constexpr std::size_t kPlafond = 100000000;
     auto nombre = [&](std::string_view s) -> std::size_t {
         std::size_t v = 0;
-        for (char c : s) v = std::min<std::size_t>(v * 10 + std::size_t(c - '0'), std::size_t(1) << 40);
+        for (char c : s) v = std::min<std::size_t>(v * 10 + std::size_t(c - '0'), kPlafond);
         return v;
     };
     auto chiffres = [](std::string_view s) {

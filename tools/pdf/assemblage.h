@@ -21,7 +21,7 @@ struct PageInfo {
 };
 
 // Every page of a file, in order.
-std::vector<PageInfo> listerPages(const Bytes& file);
+std::vector<PageInfo> listerPages(Bytes file);
 
 // Pages as written by users: "1-3, 5; 8-" (numbers from 1; "8-" up to the last page, "-3"
 // from the first, "-" every page, "5-2" read as "2-5"; en and em dashes and colons count as

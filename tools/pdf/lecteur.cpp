@@ -43,12 +43,12 @@ bool isRegular(std::uint8_t c) { return !isWhiteByte(c) && !isDelimiter(c); }
 // stream's indirect Length is looked up in the document.
 class Analyseur {
 public:
-    // On the file itself, `endstreams` lists every "endstream" of the file and `budget` is what
-    // stream data may still be copied; an object stream's data has neither, and a stream found
-    // there is taken as its dictionary.
+    // On the file itself, `endstreams` lists every "endstream" of the file and `file` holds its
+    // bytes (`data` is all of them), which a stream's data is a window into. An object stream's
+    // data has neither, and a stream found there is taken as its dictionary.
     Analyseur(ByteView data, Document* doc, const std::vector<std::size_t>* endstreams = nullptr,
-              std::size_t* budget = nullptr)
-        : d_(data), doc_(doc), endstreams_(endstreams), budget_(budget) {}
+              const std::shared_ptr<const Bytes>* file = nullptr)
+        : d_(data), doc_(doc), endstreams_(endstreams), file_(file) {}
 
     std::size_t pos = 0;
 
@@ -370,13 +370,9 @@ private:
         }
         PStream s;
         s.dict = std::move(dict);
-        // Streams are copied out of the file; on a crafted file whose streams all run to one
-        // distant "endstream", the copies would add up to many times the file.
-        const std::size_t n = *end - start;
-        if (budget_ && n <= *budget_) {
-            *budget_ -= n;
-            s.data.assign(d_.begin() + std::ptrdiff_t(start), d_.begin() + std::ptrdiff_t(*end));
-        }
+        // A window into the file, not a copy: a crafted file whose streams all run to one distant
+        // "endstream" costs nothing, and copied pages share the file's bytes.
+        if (file_) s.data = SharedBytes(*file_, start, *end - start);
         const std::size_t next = nextEndstream(*end);
         pos = next == std::string_view::npos ? d_.size() : next + 9;
         return s;
@@ -402,7 +398,7 @@ private:
     ByteView d_;
     Document* doc_;
     const std::vector<std::size_t>* endstreams_;
-    std::size_t* budget_;
+    const std::shared_ptr<const Bytes>* file_;
 };
 
 }  // namespace
@@ -419,7 +415,7 @@ Value lireValeur(ByteView data, std::size_t& pos) {
 
 Value Document::parseObjectAt(std::size_t offset, std::optional<std::uint32_t> expected) {
     if (offset >= b_.size()) return nullptr;
-    Analyseur a(b_, this, &endstreamIndex(), &streamBudget_);
+    Analyseur a(b_, this, &endstreamIndex(), &fichier_);
     a.pos = offset;
     return a.parseIndirect(expected);
 }
@@ -452,12 +448,6 @@ const Value& Document::objet(std::uint32_t num) {
     --parseDepth_;
     parsing_.erase(num);
     return cache_.insert_or_assign(num, std::move(v)).first->second;
-}
-
-void Document::oublier(std::uint32_t num) {
-    auto x = xref_.find(num);
-    if (x == xref_.end() || x->second.type != 1) return;  // objects of object streams stay
-    if (auto it = cache_.find(num); it != cache_.end() && it->second.stream()) cache_.erase(it);
 }
 
 const Value& Document::resolve(const Value& value) {
@@ -522,32 +512,40 @@ Decoded Document::decodeStream(const PStream& stream) {
     const std::size_t cap = defaults.bound(stream.data.size());
     const DecodeLimits stage{cap, 0, 0};
 
+    // The first filter reads the stream where it lies; the raw bytes are copied only when they
+    // are the result (no filter, or an image codec first).
     Decoded out;
-    out.data = stream.data;
+    bool decoded = false;
+    auto input = [&]() -> ByteView { return decoded ? ByteView(out.data) : stream.data.view(); };
+    auto resultat = [&]() {
+        if (!decoded) out.data = stream.data.toBytes();
+        return std::move(out);
+    };
     for (std::size_t i = 0; i < filters.size(); ++i) {
         const Name* n = filters[i]->name();
         if (!n) continue;
         const std::string& name = n->value;
         if (std::find(std::begin(kImageCodecs), std::end(kImageCodecs), name) != std::end(kImageCodecs)) {
             out.codec = name;
-            return out;
+            return resultat();
         }
         const Dict* param = i < params.size() ? params[i]->dict() : nullptr;
         if (name == "FlateDecode" || name == "Fl") {
-            out.data = inflateBorne(out.data, stage);
+            out.data = inflateBorne(input(), stage);
         } else if (name == "LZWDecode" || name == "LZW") {
-            out.data = decodeLzw(out.data, intParam(*this, param, "EarlyChange", 1) ? 1 : 0, stage);
+            out.data = decodeLzw(input(), intParam(*this, param, "EarlyChange", 1) ? 1 : 0, stage);
         } else if (name == "ASCII85Decode" || name == "A85") {
-            out.data = decodeAscii85(out.data);
+            out.data = decodeAscii85(input());
         } else if (name == "ASCIIHexDecode" || name == "AHx") {
-            out.data = decodeAsciiHex(out.data);
+            out.data = decodeAsciiHex(input());
         } else if (name == "RunLengthDecode" || name == "RL") {
-            out.data = decodeRunLength(out.data, stage);
+            out.data = decodeRunLength(input(), stage);
         } else if (name == "Crypt") {
             continue;
         } else {
             throw PdfError(codes::kFiltreInconnu, "Filtre inconnu : " + name + ".", {{"filtre", name}});
         }
+        decoded = true;
         if (param) {
             Predicteur pred{intParam(*this, param, "Predictor", 1), intParam(*this, param, "Colors", 1),
                             intParam(*this, param, "BitsPerComponent", 8), intParam(*this, param, "Columns", 1)};
@@ -558,7 +556,7 @@ Decoded Document::decodeStream(const PStream& stream) {
             loadBudget_ -= out.data.size();
         }
     }
-    return out;
+    return resultat();
 }
 
 Bytes Document::streamBytes(const PStream& stream) {
@@ -578,7 +576,7 @@ void Document::mergeTrailer(const Dict& section, bool replace) {
 }
 
 bool Document::readClassicTable(std::size_t& pos, Dict& sectionTrailer) {
-    Analyseur a(b_, this, &endstreamIndex(), &streamBudget_);
+    Analyseur a(b_, this, &endstreamIndex(), &fichier_);
     a.pos = pos;
     for (std::size_t sub = 0; sub < kSectionsMax; ++sub) {
         if (a.keyword("trailer")) {
@@ -684,7 +682,7 @@ void Document::readXrefChain() {
         if (offset == 0 || offset >= b_.size() || !seen.insert(offset).second) continue;
         Dict section;
         try {
-            Analyseur s(b_, this, &endstreamIndex(), &streamBudget_);
+            Analyseur s(b_, this, &endstreamIndex(), &fichier_);
             s.pos = std::size_t(offset);
             if (s.keyword("xref")) {
                 std::size_t pos = s.pos;
@@ -786,7 +784,7 @@ void Document::recover() {
     // once, whatever the file repeats.
     std::size_t parsedTo = 0;
     for (std::size_t at = all.find("trailer"); at != std::string_view::npos; at = all.find("trailer", std::max(at + 7, parsedTo))) {
-        Analyseur a(b_, this, &endstreamIndex(), &streamBudget_);
+        Analyseur a(b_, this, &endstreamIndex(), &fichier_);
         a.pos = at + 7;
         Value t = a.value();
         parsedTo = a.pos;
@@ -842,7 +840,6 @@ std::unique_ptr<Document> loadPdf(Bytes bytes) {
 
     std::unique_ptr<Document> doc(new Document(std::move(bytes)));
     doc->loadBudget_ = budgetFor(doc->b_.size());
-    doc->streamBudget_ = budgetFor(doc->b_.size());
     doc->loading_ = true;
     try {
         doc->readXrefChain();
@@ -1043,7 +1040,7 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
         PStream out;
         for (const auto& [key, item] : s->dict)
             if (!dropped(options, key) && key != "Length") out.dict.set(key, copy(doc, item, options, depth + 1));
-        out.data = s->data;  // the same raw bytes: nothing is decoded or re-encoded
+        out.data = s->data;  // the same raw bytes, shared with the file: nothing is copied or re-encoded
         return out;
     }
     return value;
@@ -1072,12 +1069,7 @@ void Importer::drain(const ImportOptions& options) {
     while (!pending_.empty()) {
         const Pending p = pending_.back();
         pending_.pop_back();
-        const Value& target = p.doc->objet(p.num);
-        const bool flux = target.stream() != nullptr;
-        builder_->set(p.slot, copy(*p.doc, target, options, 0));
-        // The copy holds the stream's bytes now; the reader's copy would double the memory of a
-        // merge, so it is read again from the file if anyone asks.
-        if (flux) p.doc->oublier(p.num);
+        builder_->set(p.slot, copy(*p.doc, p.doc->objet(p.num), options, 0));
     }
 }
 

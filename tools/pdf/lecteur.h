@@ -77,10 +77,6 @@ public:
 
     // The object of that number, parsed on first use and cached; null when absent or unreadable.
     const Value& objet(std::uint32_t num);
-    // Drops the cached copy of stream object `num` read from the file; it is parsed again on its
-    // next use. Once a stream is copied into a new file, keeping it would hold its bytes twice.
-    // References returned earlier for that object become invalid.
-    void oublier(std::uint32_t num);
     // The value with references followed (at most kSautsReference hops; longer gives null).
     const Value& resolve(const Value& value);
     // The value under `key` of a dictionary or a stream's dictionary, resolved; null otherwise.
@@ -106,7 +102,7 @@ public:
 
 private:
     friend std::unique_ptr<Document> loadPdf(Bytes bytes);
-    explicit Document(Bytes bytes) : b_(std::move(bytes)) {}
+    explicit Document(Bytes bytes) : fichier_(std::make_shared<const Bytes>(std::move(bytes))) {}
 
     void readXrefChain();
     bool readClassicTable(std::size_t& pos, Dict& sectionTrailer);
@@ -118,7 +114,10 @@ private:
     Value parseObjectAt(std::size_t offset, std::optional<std::uint32_t> expected);
     const std::vector<std::size_t>& endstreamIndex();
 
-    Bytes b_;
+    // The file's bytes, shared with every stream read from them (streams are windows into the
+    // file), so they outlive the document for as long as a copy of one of its streams does.
+    std::shared_ptr<const Bytes> fichier_;
+    const Bytes& b_ = *fichier_;
     std::unordered_map<std::uint32_t, XrefEntry> xref_;
     std::unordered_map<std::uint32_t, Value> cache_;
     std::unordered_set<std::uint32_t> parsing_;  // being parsed: a reference back to them is null
@@ -131,7 +130,6 @@ private:
     bool loading_ = false;
     std::vector<std::size_t> endstreams_;  // offsets of every "endstream" of the file
     bool endstreamsReady_ = false;
-    std::size_t streamBudget_ = 0;  // stream bytes that may still be copied out of the file
 };
 
 // One value of the PDF language read at `pos` in `data` (a content stream, a character map),

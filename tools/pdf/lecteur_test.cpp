@@ -439,6 +439,12 @@ protected:
 TEST_F(Import, PagesCopiedOutOfOrderKeepTheirLinksAndInheritedAttributes) {
     auto doc = loadPdf(bytes(troisPages().build()));
     Assemblage a = openBuild({{doc.get(), 2, {}}, {doc.get(), 0, {}}});
+    // A copied content stream is a window into the source file: copying pages copies no data.
+    const Value& contenu = a.builder->deref(*a.builder->find(a.refs[0])->dict()->get("Contents"));
+    ASSERT_TRUE(contenu.stream());
+    const ByteView fichier(doc->bytes());
+    EXPECT_GE(contenu.stream()->data.data(), fichier.data());
+    EXPECT_LE(contenu.stream()->data.end(), fichier.data() + fichier.size());
     const Bytes out = assemble(*a.builder, a.refs);
 
     auto copie = loadPdf(out);

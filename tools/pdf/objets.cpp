@@ -4,6 +4,7 @@
 #include "unicode.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -289,6 +290,18 @@ RandomSource defaultRandomSource() {
     };
 }
 
+SharedBytes::SharedBytes(Bytes bytes) {
+    size_ = bytes.size();
+    if (size_) buffer_ = std::make_shared<const Bytes>(std::move(bytes));
+}
+
+SharedBytes::SharedBytes(std::shared_ptr<const Bytes> buffer, std::size_t offset, std::size_t size)
+    : buffer_(size ? std::move(buffer) : nullptr), offset_(size ? offset : 0), size_(size) {}
+
+bool SharedBytes::operator==(const SharedBytes& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::equal(begin(), end(), other.begin()));
+}
+
 Ref PdfBuilder::reserve() {
     slots_.emplace_back(std::nullopt);
     return Ref{static_cast<std::uint32_t>(slots_.size() - 1), 0};
@@ -344,11 +357,23 @@ Bytes PdfBuilder::build(const BuildInput& input) const {
         throw PdfError(codes::kConstruction, "Identifiant de fichier invalide : il doit être écrit en hexadécimal.");
     }
 
+    // The exact size first, so that the file is written into one allocation: a buffer that
+    // grows by doubling would for a moment hold the file three times over (the old buffer and
+    // a new one twice as large), which for a merge of large files is most of its memory.
+    std::size_t taille = 256 + id.size() * 2 + 20 * slots_.size();  // header, trailer, table
+    {
+        Bytes scratch;
+        for (std::size_t n = 1; n < slots_.size(); ++n) {
+            if (!slots_[n]) continue;
+            scratch.clear();
+            appendUnsigned(scratch, n);
+            writeAt(scratch, *slots_[n], 0);
+            taille += scratch.size() + 32;
+            if (const PStream* s = slots_[n]->stream()) taille += s->data.size() + 32;
+        }
+    }
     Bytes out;
-    std::size_t estimate = 64;
-    for (const auto& slot : slots_)
-        if (slot && slot->stream()) estimate += slot->stream()->data.size() + 64;
-    out.reserve(estimate + slots_.size() * 96);
+    out.reserve(taille);
 
     append(out, "%PDF-1.7\n");
     for (std::uint8_t b : {0x25, 0xE2, 0xE3, 0xCF, 0xD3, 0x0A}) out.push_back(b);

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -130,11 +131,41 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Immutable bytes that may be shared: either owned outright, or a window into a larger buffer
+// that every window keeps alive. Streams read from a file are windows into the file's bytes,
+// so neither parsing a stream nor copying it into a new document copies its data.
+class SharedBytes {
+public:
+    SharedBytes() = default;
+    // Takes ownership of `bytes` (implicit, so a stream can be built from a byte vector).
+    SharedBytes(Bytes bytes);
+    // The `size` bytes of `*buffer` from `offset`; the range must lie within the buffer.
+    SharedBytes(std::shared_ptr<const Bytes> buffer, std::size_t offset, std::size_t size);
+
+    const std::uint8_t* data() const { return size_ ? buffer_->data() + offset_ : nullptr; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uint8_t* begin() const { return data(); }
+    const std::uint8_t* end() const { return data() + size_; }
+    std::uint8_t operator[](std::size_t i) const { return buffer_->data()[offset_ + i]; }
+    ByteView view() const { return {data(), size_}; }
+    operator ByteView() const { return view(); }
+    Bytes toBytes() const { return Bytes(begin(), end()); }
+
+    // Equal contents, wherever they are held.
+    bool operator==(const SharedBytes& other) const;
+
+private:
+    std::shared_ptr<const Bytes> buffer_;
+    std::size_t offset_ = 0;
+    std::size_t size_ = 0;
+};
+
 // A stream: its dictionary and its raw bytes, still encoded by the filters the dictionary
 // names. `Length` is set by the writer.
 struct PStream {
     Dict dict;
-    Bytes data;
+    SharedBytes data;
     bool operator==(const PStream&) const = default;
 };
 

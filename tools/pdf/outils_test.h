@@ -63,7 +63,7 @@ inline std::string quote(const std::filesystem::path& p) { return "'" + p.string
 
 inline bool haveTool(const char* name) { return run(std::string("command -v ") + name).status == 0; }
 
-inline std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+inline std::string text(ByteView b) { return std::string(b.begin(), b.end()); }
 
 // A file written by hand from its objects (numbered from 1 in order) with a correct classic
 // table; `before` goes ahead of the header, `trailerExtra` into the trailer after /Root 1 0 R.

@@ -19,7 +19,8 @@ engine::EngineError erreurPdf(const PdfError& e) {
     return engine::EngineError(e.code, e.what(), std::move(valeurs));
 }
 
-const engine::File& premierFichier(const engine::Call& call) {
+// The call is the entry point's own: its files are moved into the reader, never copied.
+engine::File& premierFichier(engine::Call& call) {
     if (call.files.empty()) throw engine::EngineError("argument", "Choisissez un fichier PDF.");
     return call.files.front();
 }
@@ -64,11 +65,11 @@ void enregistrer(engine::Registry& registry) {
                   }});
 
     registry.add({"pdf-pages", "atelier-pdf-ui", "pages d'un PDF et leurs dimensions (points et millimètres)",
-                  [](const engine::Call& call) {
+                  [](engine::Call call) {
                       return avecErreursPdf([&] {
                           engine::Result r;
                           engine::Json pages = engine::Json::array();
-                          for (const PageInfo& p : listerPages(premierFichier(call).bytes))
+                          for (const PageInfo& p : listerPages(std::move(premierFichier(call).bytes)))
                               pages.push_back({{"largeur", p.w}, {"hauteur", p.h}, {"rotation", p.rot},
                                                {"largeurMm", p.w / mm(1)}, {"hauteurMm", p.h / mm(1)}});
                           r.value = {{"nombre", pages.size()}, {"pages", pages}};
@@ -77,9 +78,9 @@ void enregistrer(engine::Registry& registry) {
                   }});
 
     registry.add({"pdf-text", "atelier-pdf-ui", "texte de chaque page d'un PDF",
-                  [](const engine::Call& call) {
+                  [](engine::Call call) {
                       return avecErreursPdf([&] {
-                          auto doc = loadPdf(premierFichier(call).bytes);
+                          auto doc = loadPdf(std::move(premierFichier(call).bytes));
                           engine::Json pages = engine::Json::array();
                           for (const PageRecord& p : doc->getPages()) pages.push_back(extractPageText(*doc, p));
                           engine::Result r;
@@ -89,9 +90,9 @@ void enregistrer(engine::Registry& registry) {
                   }});
 
     registry.add({"pdf-images", "atelier-pdf-ui", "images des pages d'un PDF (JPEG tels quels, les autres en PNG)",
-                  [](const engine::Call& call) {
+                  [](engine::Call call) {
                       return avecErreursPdf([&] {
-                          auto doc = loadPdf(premierFichier(call).bytes);
+                          auto doc = loadPdf(std::move(premierFichier(call).bytes));
                           engine::Result r;
                           engine::Json images = engine::Json::array();
                           ExportStats stats;
@@ -108,10 +109,10 @@ void enregistrer(engine::Registry& registry) {
                   }});
 
     registry.add({"pdf-merge", "atelier-pdf-ui", "assemble les pages de plusieurs PDF, dans l'ordre des fichiers",
-                  [](const engine::Call& call) {
+                  [](engine::Call call) {
                       return avecErreursPdf([&] {
                           std::vector<Bytes> files;
-                          for (const engine::File& f : call.files) files.push_back(f.bytes);
+                          for (engine::File& f : call.files) files.push_back(std::move(f.bytes));
                           if (files.empty()) throw engine::EngineError("argument", "Choisissez au moins un fichier PDF.");
                           engine::Result r;
                           std::optional<BilanStructure> bilan;
@@ -122,14 +123,14 @@ void enregistrer(engine::Registry& registry) {
                   }});
 
     registry.add({"pdf-extract", "atelier-pdf-ui", "extrait des pages d'un PDF (« pages » : \"1-3, 5; 8-\")",
-                  [](const engine::Call& call) {
+                  [](engine::Call call) {
                       return avecErreursPdf([&] {
-                          const engine::File& f = premierFichier(call);
+                          engine::File& f = premierFichier(call);
                           const std::string plage = engine::text(call.args, "pages");
                           const std::string name = sansExtension(f.name) + "-extrait.pdf";
                           engine::Result r;
                           std::optional<BilanStructure> bilan;
-                          r.files.push_back({name, "application/pdf", extrairePages(f.bytes, plage, &bilan)});
+                          r.files.push_back({name, "application/pdf", extrairePages(std::move(f.bytes), plage, &bilan)});
                           r.value = {{"fichier", name}, {"bilan", jsonBilan(bilan)}};
                           return r;
                       });
