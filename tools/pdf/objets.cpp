@@ -94,6 +94,7 @@ void writeAt(Bytes& out, const Value& value, int depth) {
             out.push_back(']');
         }
         void operator()(const Dict& d) const { writeDict(out, d, depth); }
+        void operator()(const BoiteFlux& b) const { (*this)(*b.get()); }
         void operator()(const PStream& s) const {
             Dict d = s.dict;
             d.set("Length", static_cast<double>(s.data.size()));

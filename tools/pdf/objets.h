@@ -169,11 +169,32 @@ struct PStream {
     bool operator==(const PStream&) const = default;
 };
 
+// A stream held out of line. Streams are few among the values of a file and the largest of
+// them: boxed, they leave every other value (and so every dictionary entry) a third smaller.
+// Copies are deep, like those of every other value.
+class BoiteFlux {
+public:
+    BoiteFlux(PStream s) : p_(std::make_unique<PStream>(std::move(s))) {}
+    BoiteFlux(const BoiteFlux& o) : p_(o.p_ ? std::make_unique<PStream>(*o.p_) : nullptr) {}
+    BoiteFlux(BoiteFlux&&) noexcept = default;
+    BoiteFlux& operator=(const BoiteFlux& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<PStream>(*o.p_) : nullptr;
+        return *this;
+    }
+    BoiteFlux& operator=(BoiteFlux&&) noexcept = default;
+    // Null only in a box moved from.
+    PStream* get() const { return p_.get(); }
+    bool operator==(const BoiteFlux& o) const { return p_ && o.p_ ? *p_ == *o.p_ : p_ == o.p_; }
+
+private:
+    std::unique_ptr<PStream> p_;
+};
+
 // One PDF value: null, boolean, number, name, string, array, dictionary, stream or reference.
 // Numbers are doubles, as in the page's scripts.
 class Value {
 public:
-    using Storage = std::variant<std::nullptr_t, bool, double, Name, PStr, Array, Dict, PStream, Ref>;
+    using Storage = std::variant<std::nullptr_t, bool, double, Name, PStr, Array, Dict, BoiteFlux, Ref>;
 
     Value() : v_(nullptr) {}
     Value(std::nullptr_t) : v_(nullptr) {}
@@ -198,8 +219,14 @@ public:
     Array* array() { return std::get_if<Array>(&v_); }
     const Dict* dict() const { return std::get_if<Dict>(&v_); }
     Dict* dict() { return std::get_if<Dict>(&v_); }
-    const PStream* stream() const { return std::get_if<PStream>(&v_); }
-    PStream* stream() { return std::get_if<PStream>(&v_); }
+    const PStream* stream() const {
+        const BoiteFlux* b = std::get_if<BoiteFlux>(&v_);
+        return b ? b->get() : nullptr;
+    }
+    PStream* stream() {
+        BoiteFlux* b = std::get_if<BoiteFlux>(&v_);
+        return b ? b->get() : nullptr;
+    }
     const Ref* ref() const { return std::get_if<Ref>(&v_); }
 
     // True when this is the name `n`.
