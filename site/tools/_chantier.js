@@ -32,6 +32,17 @@ export function tableau(rows) {
   return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
 }
 
+// The engine's result for a calculatrice() form, or null when the engine finds the input
+// incomplete (the form then shows its fill-in sentence); any other failure is thrown.
+export function resultatOuIncomplet(moteur, calcul, args) {
+  try {
+    return moteur.appeler(calcul, args).valeur;
+  } catch (e) {
+    if (e?.valeurs?.incomplet) return null;
+    throw e;
+  }
+}
+
 // Field makers of a building calculator: `libelle(key)` is the field's label, `defauts[key]`
 // its starting value. A field is { key, input, node, val }, val() reading it now.
 export function fabriqueChamps(libelle, defauts) {
