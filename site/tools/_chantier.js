@@ -1,7 +1,11 @@
 // Helpers shared by the building, home and vehicle calculators: texts with {placeholders},
-// numbers in the page's language, field values in the page's decimal mark, and the
-// monospaced tables of quantities and calculation steps.
-import { LOCALE, LANGUE } from './_ui?v=21';
+// numbers in the page's language, field values in the page's decimal mark, the monospaced
+// tables of quantities and calculation steps, and the page of a building calculator (its
+// fields, its results under the form, its calculation note).
+import { el, field, err, LOCALE, LANGUE } from './_ui?v=21';
+import { lireNombre } from './_calc';
+import { ErreurMoteur } from './_engine';
+import { boutonNote } from './_note';
 
 // "{name}" replaced by values.name; an unknown name gives an empty text.
 export const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
@@ -26,4 +30,131 @@ export function tableau(rows) {
   const caler = (s, w, debut) => { const blanc = ' '.repeat(Math.max(0, w - longueur(s))); return debut ? s + blanc : blanc + s; };
   const ligne = (r) => r.map((c, i) => caler(String(c ?? ''), largeurs[i], i === 0)).join(SEP).trimEnd();
   return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
+}
+
+// The engine's result for a calculatrice() form, or null when the engine finds the input
+// incomplete (the form then shows its fill-in sentence); any other failure is thrown.
+export function resultatOuIncomplet(moteur, calcul, args) {
+  try {
+    return moteur.appeler(calcul, args).valeur;
+  } catch (e) {
+    if (e?.valeurs?.incomplet) return null;
+    throw e;
+  }
+}
+
+// Field makers of a building calculator: `libelle(key)` is the field's label, `defauts[key]`
+// its starting value. A field is { key, input, node, val }, val() reading it now.
+export function fabriqueChamps(libelle, defauts) {
+  return {
+    nombre(key, hint) {
+      const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(defauts[key]) });
+      return { key, input, node: field(libelle(key), input, hint), val: () => lireNombre(input.value) };
+    },
+    // options: [value, text] pairs; with `nombres`, the value chosen is read as a number.
+    liste(key, options, nombres = false) {
+      const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(defauts[key]) })));
+      return { key, input, node: field(libelle(key), input), val: () => (nombres ? Number(input.value) : input.value) };
+    },
+    coche(key) {
+      const input = el('input', { type: 'checkbox', checked: !!defauts[key] });
+      return { key, input, node: el('div', { class: 'field' }, el('label', {}, [input, ` ${libelle(key)}`])), val: () => input.checked };
+    },
+  };
+}
+
+// The step-by-step table: each step's label, then its expression, result and unit.
+const tableauEtapes = (T, etapes, libelle, unite) => tableau([[T('colEtape'), T('colCalcul')],
+  ...etapes.map((e) => [libelle(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${unite(e.unite)}` : ''}`])]);
+
+// A building calculator's page in `box`: the form of `champs` (a list, or an object of
+// fields by key, in form order), then the headline, the line under it, the engine's error,
+// the block of quantities, the step-by-step table, the caution (T('prudenceTitre'),
+// T('prudence')) and, for a tool that offers one, the calculation-note button. Every input
+// asks the engine's `calcul` again; incomplete input puts the fill-in sentence in the
+// headline and a dash in each block.
+//
+// - ligne: what stands under the headline: 'detail' (a muted sentence), 'verdict' (a
+//   sentence shown as an error when the result says so) or 'verdicts' (paragraphs).
+// - bloc: the title key of the block of quantities, for a tool that has one; with
+//   `remarque`, a sentence follows that block.
+// - preparer(): run before each computation, to show only the fields that apply.
+// - lire(): the engine's arguments from the fields; by default each shown field's value.
+// - rendre(r, args) → { titre, ligne (a text, or paragraphs), ligneEnErreur, bloc, remarque }
+//   from the engine's result; the steps table is made from r.etapes, with libelleEtape and
+//   uniteEtape putting a step's label and unit in the page's language.
+// - note: true for the note the engine composed, or a function making the request from the
+//   result. The touched fields make the note's entered assumptions, so a tool with a note
+//   sends their keys as `saisis`.
+export function calculChantier(box, {
+  T, moteur, calcul, champs, ligne = 'detail', bloc, remarque = false, preparer, lire, rendre,
+  libelleEtape = T, uniteEtape = (u) => u, note,
+}) {
+  const liste = Array.isArray(champs) ? champs : Object.values(champs);
+  const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, liste.map((c) => c.node));
+  // The answer the user came for, in large bold type.
+  const titre = el('p', { class: 'out-sentence headline' });
+  const sousTitre = ligne === 'verdicts' ? el('div') : el('p', { class: 'out-sentence' });
+  if (ligne === 'detail') sousTitre.style.color = 'var(--muted)';
+  const blocQuantites = bloc ? el('div', { class: 'out', dir: 'ltr' }) : null;
+  const phrase = bloc && remarque ? el('p', { class: 'out-sentence' }) : null;
+  const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+  const erreur = el('div');
+  box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
+    titre, sousTitre, erreur,
+    ...(bloc ? [el('h2', { text: T(bloc) }), blocQuantites, phrase] : []),
+    el('h2', { text: T('calcul') }), blocCalcul,
+    el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
+  ]));
+
+  let dernier = null;
+  const touches = new Set();
+  if (note) box.append(boutonNote(() => dernier && (note === true ? { ...dernier.note, outil: T('outil') } : note(dernier))));
+
+  function vider(message) {
+    dernier = null;
+    titre.textContent = message;
+    sousTitre.textContent = '';
+    if (ligne === 'verdict') sousTitre.classList.remove('err');
+    if (blocQuantites) blocQuantites.textContent = '—';
+    if (phrase) phrase.textContent = '';
+    blocCalcul.textContent = '—';
+  }
+
+  const lireChamps = () => Object.fromEntries(liste.filter((c) => !c.node.hidden).map((c) => [c.key, c.val()]));
+
+  function recalculer() {
+    preparer?.();
+    erreur.replaceChildren();
+    const args = { locale: LOCALE, ...(note ? { saisis: [...touches] } : {}), ...(lire ?? lireChamps)() };
+    let r;
+    try {
+      r = moteur.appeler(calcul, args).valeur;
+    } catch (e) {
+      if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
+      vider(T('incomplet'));
+      erreur.replaceChildren(err(e?.message ?? String(e)));
+      return;
+    }
+    dernier = r;
+    const s = rendre(r, args);
+    titre.textContent = s.titre;
+    if (Array.isArray(s.ligne)) sousTitre.replaceChildren(...s.ligne);
+    else sousTitre.textContent = s.ligne;
+    if (ligne === 'verdict') sousTitre.classList.toggle('err', !!s.ligneEnErreur);
+    if (blocQuantites) blocQuantites.textContent = s.bloc;
+    if (phrase) phrase.textContent = s.remarque;
+    blocCalcul.textContent = tableauEtapes(T, r.etapes, libelleEtape, uniteEtape);
+  }
+
+  if (note) {
+    for (const c of liste) {
+      const marquer = () => touches.add(c.key);
+      c.input.addEventListener('input', marquer);
+      c.input.addEventListener('change', marquer);
+    }
+  }
+  form.addEventListener('input', recalculer);
+  form.addEventListener('change', recalculer);
+  recalculer();
 }

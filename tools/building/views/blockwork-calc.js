@@ -1,9 +1,8 @@
 // Blockwork: blocks per course and courses from the block and its joints, blocks to order
 // with breakage, then the joint mortar (cement, sand, water) and the weight of the wall.
-import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { fill, nf, virgule, ecrire, tableau } from './_chantier';
+import { root, tr } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('blockwork-calc', {
   bloc: 'Bloc',
@@ -71,16 +70,7 @@ const T = tr('blockwork-calc', {
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('blockwork-calc.presets').valeur;
-const d = presets.defauts;
-
-function nombre(key) {
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
-  return { key, input, node: field(T(key), input), val: () => lireNombre(input.value) };
-}
-function liste(key, options, nombres = false) {
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
-  return { key, input, node: field(T(key), input), val: () => (nombres ? Number(input.value) : input.value) };
-}
+const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
 const champs = Object.fromEntries([
   liste('bloc', presets.blocs.map((b) => [b.cle, T(`bloc_${b.cle}`)])),
@@ -91,55 +81,20 @@ const champs = Object.fromEntries([
 ].map((c) => [c.key, c]));
 const saisieLibre = ['longueurBloc', 'hauteurBloc', 'epaisseurBloc', 'poidsBloc'];
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const detail = el('p', { class: 'out-sentence' });
-detail.style.color = 'var(--muted)';
-const blocQuantites = el('div', { class: 'out', dir: 'ltr' });
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, detail, erreur,
-  el('h2', { text: T('achats') }), blocQuantites,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-
-function vider(message) {
-  titre.textContent = message;
-  detail.textContent = '';
-  blocQuantites.textContent = '—';
-  blocCalcul.textContent = '—';
-}
-
-function recalculer() {
-  const libre = champs.bloc.val() === 'libre';
-  for (const k of saisieLibre) champs[k].node.hidden = !libre;
-  erreur.replaceChildren();
-  const args = { locale: LOCALE };
-  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
-  let r;
-  try {
-    r = moteur.appeler('blockwork-calc', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  titre.textContent = fill(T('headline'), r.titre.valeurs);
-  detail.textContent = fill(T('detail'), r.detail.valeurs);
-  blocQuantites.textContent = tableau([[T('colPoste'), T('colValeur')],
-    [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
-    [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
-    [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
-    [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
-    [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]);
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
-}
-
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+calculChantier(box, {
+  T, moteur, calcul: 'blockwork-calc', champs, bloc: 'achats',
+  preparer: () => {
+    const libre = champs.bloc.val() === 'libre';
+    for (const k of saisieLibre) champs[k].node.hidden = !libre;
+  },
+  rendre: (r) => ({
+    titre: fill(T('headline'), r.titre.valeurs),
+    ligne: fill(T('detail'), r.detail.valeurs),
+    bloc: tableau([[T('colPoste'), T('colValeur')],
+      [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
+      [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
+      [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
+      [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
+      [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]),
+  }),
+});

@@ -1,11 +1,9 @@
 // Cable section and voltage drop: the drop of a circuit over its length, the smallest
 // commercial section that holds the limit and suits the protective device, and the
 // longest run each section allows. Offers a calculation note.
-import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { boutonNote } from './_note';
-import { fill, nf, virgule, ecrire, tableau } from './_chantier';
+import { root, el, tr, LANGUE } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, nf, ecrire, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('cable-section', {
   outil: 'Section de câble électrique',
@@ -81,18 +79,7 @@ const nfs = (x) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 2 }).f
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('cable-section.presets').valeur;
-const d = presets.defauts;
-const touches = new Set();
-let dernier = null;
-
-function nombre(key, hint) {
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
-  return { key, input, node: field(T(key), input, hint), val: () => lireNombre(input.value) };
-}
-function liste(key, options, nombres = false) {
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
-  return { key, input, node: field(T(key), input), val: () => (nombres ? Number(input.value) : input.value) };
-}
+const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
 const champs = Object.fromEntries([
   liste('circuit', presets.circuits.map((c) => [c.cle, T(`circuit_${c.cle}`)])),
@@ -110,72 +97,31 @@ const champs = Object.fromEntries([
   liste('limite', presets.limites.map((l) => [l.valeur, `${nfs(l.valeur)} % — ${T(`limite${l.valeur}`)}`]), true),
 ].map((c) => [c.key, c]));
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const verdicts = el('div');
-const blocAbaque = el('div', { class: 'out', dir: 'ltr' });
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, verdicts, erreur,
-  el('h2', { text: T('abaque') }), blocAbaque,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
-
-function vider(message) {
-  dernier = null;
-  titre.textContent = message;
-  verdicts.replaceChildren();
-  blocAbaque.textContent = '—';
-  blocCalcul.textContent = '—';
-}
-
 const appareil = { disjoncteur: 'disjoncteur', fusible: 'fusible', "courant d'emploi": 'courantEmploi' };
 const texte = (t) => fill(T(t.cle), { ...t.valeurs, ...(t.valeurs.device ? { device: T(appareil[t.valeurs.device] ?? t.valeurs.device) } : {}) });
 
-function recalculer() {
-  const libre = champs.circuit.val() === 'libre';
-  const parPuissance = champs.entree.val() === 'puissance';
-  const libres = { entree: true, intensite: !parPuissance, puissance: parPuissance, cosphi: parPuissance, section: true, protection: true, protectionType: true };
-  for (const [k, montre] of Object.entries(libres)) champs[k].node.hidden = !(libre && montre);
-  erreur.replaceChildren();
-  const args = { locale: LOCALE, saisis: [...touches] };
-  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
-  let r;
-  try {
-    r = moteur.appeler('cable-section', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  dernier = r;
-  titre.textContent = fill(T('headline'), r.titre.valeurs);
-  verdicts.replaceChildren(
-    el('p', { class: r.conformeChute ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictChute) }),
-    el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
-    el('p', { class: 'out-sentence', text: texte(r.synthese) }),
-    ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) })));
-  blocAbaque.textContent = tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
-    ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]);
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
-}
+calculChantier(box, {
+  T, moteur, calcul: 'cable-section', champs, ligne: 'verdicts', bloc: 'abaque', note: true,
+  preparer: () => {
+    const libre = champs.circuit.val() === 'libre';
+    const parPuissance = champs.entree.val() === 'puissance';
+    const libres = { entree: true, intensite: !parPuissance, puissance: parPuissance, cosphi: parPuissance, section: true, protection: true, protectionType: true };
+    for (const [k, montre] of Object.entries(libres)) champs[k].node.hidden = !(libre && montre);
+  },
+  rendre: (r) => ({
+    titre: fill(T('headline'), r.titre.valeurs),
+    ligne: [
+      el('p', { class: r.conformeChute ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictChute) }),
+      el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
+      el('p', { class: 'out-sentence', text: texte(r.synthese) }),
+      ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) }))],
+    bloc: tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
+      ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]),
+  }),
+});
 
-for (const c of Object.values(champs)) {
-  const marquer = () => touches.add(c.key);
-  c.input.addEventListener('input', marquer);
-  c.input.addEventListener('change', marquer);
-}
 // Changing the network resets the voltage to the network's own.
 champs.reseau.input.addEventListener('change', () => {
   const r = presets.reseaux.find((x) => x.cle === champs.reseau.val());
   if (r) champs.tension.input.value = ecrire(r.tension);
 });
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();

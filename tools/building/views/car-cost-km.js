@@ -4,7 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau } from './_chantier';
+import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
 
 const T = tr('car-cost-km', {
   motorisation: 'Motorisation',
@@ -79,14 +79,7 @@ const calc = calculatrice(box, {
       hint: k === 'interets' ? T('interetsHint') : undefined })),
   ],
   incomplet: T('incomplet'),
-  calculer: (v) => {
-    try {
-      return moteur.appeler('car-cost-km', { ...v, saisis: [...touches], locale: LANGUE }).valeur;
-    } catch (e) {
-      if (e?.valeurs?.incomplet) return null;
-      throw e;
-    }
-  },
+  calculer: (v) => resultatOuIncomplet(moteur, 'car-cost-km', { ...v, saisis: [...touches], locale: LANGUE }),
   rendre: (r, zone) => {
     const electrique = r.motorisation === 'electrique';
     const p = r.postes;

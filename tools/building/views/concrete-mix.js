@@ -1,10 +1,8 @@
 // Concrete and mortar: volume of the job, then cement, sand, gravel and water from the
 // dosage table, cement bags and ready-mix bags. Offers a calculation note.
-import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { boutonNote } from './_note';
-import { fill, virgule, ecrire, tableau } from './_chantier';
+import { root, el, tr, LANGUE } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('concrete-mix', {
   outil: 'Dosage béton et mortier',
@@ -78,35 +76,25 @@ const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('concrete-mix.presets').valeur;
 const d = presets.defauts;
-const touches = new Set();
-let dernier = null;
-
-function nombre(key, label, value) {
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(value) });
-  return { key, input, node: field(label, input), val: () => lireNombre(input.value) };
-}
-function liste(key, label, options, value) {
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(value) })));
-  return { key, input, node: field(label, input), val: () => input.value };
-}
+const { nombre, liste } = fabriqueChamps(T, d);
 
 const optionsDosage = (materiau) => (materiau === 'mortier' ? presets.mortier : presets.beton)
   .map((r) => [r.dosage, r.usage ? `${r.dosage} — ${T(`usage${r.dosage}`)}` : String(r.dosage)]);
 
 const champs = {
-  materiau: liste('materiau', T('materiau'), [['beton', T('beton')], ['mortier', T('mortier')]], d.materiau),
-  forme: liste('forme', T('forme'), [['dalle', T('dalle')], ['semelle', T('semelle')], ['poteau', T('poteau')], ['volume', T('volumeDirect')]], d.forme),
-  longueur: nombre('longueur', T('longueur'), d.longueur),
-  largeur: nombre('largeur', T('largeur'), d.largeur),
-  epaisseur: nombre('epaisseur', T('epaisseur'), d.epaisseur),
-  hauteur: nombre('hauteur', T('hauteur'), d.hauteur),
-  cote: nombre('cote', T('cote'), d.cote),
-  hauteurPoteau: nombre('hauteurPoteau', T('hauteurPoteau'), d.hauteurPoteau),
-  volume: nombre('volume', T('volume'), d.volume),
-  nombre: nombre('nombre', T('nombre'), d.nombre),
-  dosage: liste('dosage', T('dosage'), optionsDosage(d.materiau), d.dosage),
-  sac: liste('sac', T('sac'), presets.sacs.map((s) => [s, `${s} kg`]), d.sac),
-  marge: nombre('marge', T('marge'), d.marge),
+  materiau: liste('materiau', [['beton', T('beton')], ['mortier', T('mortier')]]),
+  forme: liste('forme', [['dalle', T('dalle')], ['semelle', T('semelle')], ['poteau', T('poteau')], ['volume', T('volumeDirect')]]),
+  longueur: nombre('longueur'),
+  largeur: nombre('largeur'),
+  epaisseur: nombre('epaisseur'),
+  hauteur: nombre('hauteur'),
+  cote: nombre('cote'),
+  hauteurPoteau: nombre('hauteurPoteau'),
+  volume: nombre('volume'),
+  nombre: nombre('nombre'),
+  dosage: liste('dosage', optionsDosage(d.materiau)),
+  sac: liste('sac', presets.sacs.map((s) => [s, `${s} kg`])),
+  marge: nombre('marge'),
 };
 const parForme = {
   dalle: ['longueur', 'largeur', 'epaisseur', 'nombre'],
@@ -114,82 +102,41 @@ const parForme = {
   poteau: ['cote', 'hauteurPoteau', 'nombre'],
   volume: ['volume'],
 };
+const visibles = () => new Set(['materiau', 'forme', 'dosage', 'sac', 'marge', ...parForme[champs.forme.val()]]);
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } },
-  Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const detail = el('p', { class: 'out-sentence' });
-detail.style.color = 'var(--muted)';
-const blocAchats = el('div', { class: 'out', dir: 'ltr' });
-const blocPret = el('p', { class: 'out-sentence' });
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, detail, erreur,
-  el('h2', { text: T('achats') }), blocAchats, blocPret,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
-
-function vider(message) {
-  dernier = null;
-  titre.textContent = message;
-  detail.textContent = '';
-  blocAchats.textContent = '—';
-  blocPret.textContent = '';
-  blocCalcul.textContent = '—';
-}
-
-function recalculer() {
-  const forme = champs.forme.val();
-  const visibles = new Set(['materiau', 'forme', 'dosage', 'sac', 'marge', ...parForme[forme]]);
-  for (const [k, c] of Object.entries(champs)) c.node.hidden = !visibles.has(k);
-  erreur.replaceChildren();
-  const args = { locale: LOCALE, saisis: [...touches] };
-  for (const k of visibles) {
+calculChantier(box, {
+  T, moteur, calcul: 'concrete-mix', champs, bloc: 'achats', remarque: true, note: true,
+  preparer: () => {
+    const v = visibles();
+    for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
+  },
+  // The material and the shape go as they are; the lists of figures as numbers.
+  lire: () => Object.fromEntries([...visibles()].map((k) => {
     const v = champs[k].val();
-    args[k] = ['materiau', 'forme'].includes(k) ? v : (typeof v === 'string' ? Number(v) : v);
-  }
-  let r;
-  try {
-    r = moteur.appeler('concrete-mix', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  dernier = r;
-  const beton = r.materiau === 'beton';
-  titre.textContent = fill(T('headline'), { ...r.titre.valeurs,
-    material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') });
-  detail.textContent = fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs);
-  const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
-  const m3 = (x) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(x);
-  const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
-    [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
-    [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
-  if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
-  rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
-  blocAchats.textContent = `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`;
-  blocPret.textContent = r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '';
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
-}
+    return [k, ['materiau', 'forme'].includes(k) ? v : (typeof v === 'string' ? Number(v) : v)];
+  })),
+  rendre: (r) => {
+    const beton = r.materiau === 'beton';
+    const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
+    const m3 = (x) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(x);
+    const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
+      [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
+      [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
+    if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
+    rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
+    return {
+      titre: fill(T('headline'), { ...r.titre.valeurs,
+        material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') }),
+      ligne: fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs),
+      bloc: `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`,
+      remarque: r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '',
+    };
+  },
+});
 
-for (const c of Object.values(champs)) {
-  const marquer = () => touches.add(c.key);
-  c.input.addEventListener('input', marquer);
-  c.input.addEventListener('change', marquer);
-}
 champs.materiau.input.addEventListener('change', () => {
   const avant = champs.dosage.val();
   const options = optionsDosage(champs.materiau.val());
   const garde = options.some(([v]) => String(v) === avant) ? avant : String(d.dosage);
   champs.dosage.input.replaceChildren(...options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === garde })));
 });
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();

@@ -1,10 +1,9 @@
 // Fertiliser and treatment doses: converts the dose read on a product's label into the
 // quantity for a sprayer or an area, and an N-P-K fertiliser into the mass to spread for a
 // nitrogen target. Prescribes nothing.
-import { root, el, field, err, tr, LOCALE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { fill, virgule, ecrire, tableau } from './_chantier';
+import { root, tr } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('fertilizer-dose', {
   lPartie: 'Ce que vous préparez',
@@ -62,17 +61,7 @@ const T = tr('fertilizer-dose', {
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('fertilizer-dose.presets').valeur;
-const d = presets.defauts;
-
-const libelle = (key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`);
-function nombre(key, hint) {
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
-  return { key, input, node: field(libelle(key), input, hint), val: () => lireNombre(input.value) };
-}
-function liste(key, options) {
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
-  return { key, input, node: field(libelle(key), input), val: () => input.value };
-}
+const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), presets.defauts);
 
 const champs = Object.fromEntries([
   liste('partie', [['liquide', T('liquide')], ['solide', T('solide')]]),
@@ -83,56 +72,30 @@ const champs = Object.fromEntries([
 const parPartie = { liquide: ['unite', 'dose', 'pulverisateur', 'surface', 'bouillieHa'], solide: ['n', 'p', 'k', 'cibleN', 'surfaceEngrais'] };
 const parSurface = ['Lha', 'kgha', 'mlm2'];
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const detail = el('p', { class: 'out-sentence' });
-detail.style.color = 'var(--muted)';
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, detail, erreur,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-
-function vider(message) {
-  titre.textContent = message;
-  detail.textContent = '';
-  blocCalcul.textContent = '—';
-}
-
-function recalculer() {
+function visibles() {
   const partie = champs.partie.val();
-  const visibles = new Set(['partie', ...parPartie[partie]]);
+  const v = new Set(['partie', ...parPartie[partie]]);
   // A dose per litre needs no spray volume per hectare.
-  if (partie === 'liquide' && !parSurface.includes(champs.unite.val())) visibles.delete('bouillieHa');
-  for (const [k, c] of Object.entries(champs)) c.node.hidden = !visibles.has(k);
-  champs.surface.node.querySelector('.hint').hidden = parSurface.includes(champs.unite.val());
-  erreur.replaceChildren();
-  const args = { locale: LOCALE };
-  for (const k of visibles) {
-    const v = champs[k].val();
-    // An optional figure left empty counts as not given.
-    args[k] = v === null && ['surface', 'bouillieHa', 'p', 'k'].includes(k) && !(k === 'surface' && parSurface.includes(champs.unite.val())) ? 0 : v;
-  }
-  let r;
-  try {
-    r = moteur.appeler('fertilizer-dose', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  titre.textContent = fill(T(r.titre.cle), r.titre.valeurs);
-  detail.textContent = r.detail
-    ? fill(T(r.detail.cle), { ...r.detail.valeurs, ...(r.detail.valeurs.fillWord ? { fillWord: r.pleins === 1 ? T('fillOne') : T('fillMany') } : {}) })
-    : '';
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
+  if (partie === 'liquide' && !parSurface.includes(champs.unite.val())) v.delete('bouillieHa');
+  return v;
 }
 
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+calculChantier(box, {
+  T, moteur, calcul: 'fertilizer-dose', champs,
+  preparer: () => {
+    const v = visibles();
+    for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
+    champs.surface.node.querySelector('.hint').hidden = parSurface.includes(champs.unite.val());
+  },
+  // An optional figure left empty counts as not given.
+  lire: () => Object.fromEntries([...visibles()].map((k) => {
+    const v = champs[k].val();
+    return [k, v === null && ['surface', 'bouillieHa', 'p', 'k'].includes(k) && !(k === 'surface' && parSurface.includes(champs.unite.val())) ? 0 : v];
+  })),
+  rendre: (r) => ({
+    titre: fill(T(r.titre.cle), r.titre.valeurs),
+    ligne: r.detail
+      ? fill(T(r.detail.cle), { ...r.detail.valeurs, ...(r.detail.valeurs.fillWord ? { fillWord: r.pleins === 1 ? T('fillOne') : T('fillMany') } : {}) })
+      : '',
+  }),
+});

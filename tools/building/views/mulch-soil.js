@@ -1,9 +1,8 @@
 // Soil, mulch and gravel: the area of the bed, the layer's thickness and the material's
 // bulk density give the volume, the litres, the weight and the bags or big bags to buy.
-import { root, el, field, err, tr, LOCALE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { fill, virgule, ecrire, tableau } from './_chantier';
+import { root, el, tr } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, ecrire, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('mulch-soil', {
   materiau: 'Matériau',
@@ -63,16 +62,7 @@ const T = tr('mulch-soil', {
 const box = root();
 const moteur = await chargerMoteur('building', T);
 const presets = moteur.appeler('mulch-soil.presets').valeur;
-const d = presets.defauts;
-
-function nombre(key) {
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: ecrire(d[key]) });
-  return { key, input, node: field(T(key), input), val: () => lireNombre(input.value) };
-}
-function liste(key, options) {
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === String(d[key]) })));
-  return { key, input, node: field(T(key), input), val: () => input.value };
-}
+const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
 const conseil = el('p', { class: 'hint' });
 const champs = Object.fromEntries([
@@ -87,53 +77,20 @@ champs.epaisseur.node.append(conseil);
 const parForme = { rectangle: ['longueur', 'largeur'], cercle: ['rayon'], triangle: ['base', 'hauteur'], libre: ['surface'] };
 const dimensions = Object.values(parForme).flat();
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const detail = el('p', { class: 'out-sentence' });
-detail.style.color = 'var(--muted)';
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, detail, erreur,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-
-function vider(message) {
-  titre.textContent = message;
-  detail.textContent = '';
-  blocCalcul.textContent = '—';
-}
-
-function libelleEtape(libelle) {
-  const sacs = /^Sacs de (\d+) L$/.exec(libelle);
-  return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
-}
-
-function recalculer() {
-  const forme = champs.forme.val();
-  for (const k of dimensions) champs[k].node.hidden = !parForme[forme].includes(k);
-  const materiau = presets.materiaux.find((m) => m.cle === champs.materiau.val());
-  conseil.textContent = materiau ? fill(T('advice'), { thickness: `${ecrire(materiau.epaisseur)} cm` }) : '';
-  erreur.replaceChildren();
-  const args = { locale: LOCALE };
-  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
-  let r;
-  try {
-    r = moteur.appeler('mulch-soil', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  titre.textContent = fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) });
-  detail.textContent = fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : '');
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [libelleEtape(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
-}
-
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+calculChantier(box, {
+  T, moteur, calcul: 'mulch-soil', champs,
+  preparer: () => {
+    const forme = champs.forme.val();
+    for (const k of dimensions) champs[k].node.hidden = !parForme[forme].includes(k);
+    const materiau = presets.materiaux.find((m) => m.cle === champs.materiau.val());
+    conseil.textContent = materiau ? fill(T('advice'), { thickness: `${ecrire(materiau.epaisseur)} cm` }) : '';
+  },
+  rendre: (r) => ({
+    titre: fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) }),
+    ligne: fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : ''),
+  }),
+  libelleEtape: (libelle) => {
+    const sacs = /^Sacs de (\d+) L$/.exec(libelle);
+    return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
+  },
+});

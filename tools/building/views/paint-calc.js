@@ -1,11 +1,9 @@
 // Paint: walls and ceiling of a room, less doors and windows, times the coats, over the
 // coverage: litres of paint and undercoat and the tightest mix of retail pots. Offers a
 // calculation note.
-import { root, el, field, err, tr, LOCALE, LANGUE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { boutonNote } from './_note';
-import { fill, nf, virgule, tableau } from './_chantier';
+import { root, tr } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('paint-calc', {
   outil: 'Calcul de peinture',
@@ -57,85 +55,29 @@ const T = tr('paint-calc', {
 
 const box = root();
 const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('paint-calc.presets').valeur;
-const d = presets.defauts;
-const touches = new Set();
-let dernier = null;
-
-function nombre(key, hint) {
-  const v = String(d[key]);
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: virgule ? v.replace('.', ',') : v });
-  return { key, input, node: field(T(key), input, hint), val: () => lireNombre(input.value) };
-}
-function coche(key) {
-  const input = el('input', { type: 'checkbox', checked: !!d[key] });
-  return { key, input, node: el('div', { class: 'field' }, el('label', {}, [input, ` ${T(key)}`])), val: () => input.checked };
-}
-
-const champs = [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche('murs'), coche('plafond'),
-  nombre('portes'), nombre('surfacePorte'), nombre('fenetres'), nombre('surfaceFenetre'),
-  nombre('couches'), nombre('rendement', T('rendementAide')), coche('sousCouche'), nombre('perte')];
-
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, champs.map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const detail = el('p', { class: 'out-sentence' });
-detail.style.color = 'var(--muted)';
-const blocQuantites = el('div', { class: 'out', dir: 'ltr' });
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, detail, erreur,
-  el('h2', { text: T('surfaces') }), blocQuantites,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
-
-function vider(message) {
-  dernier = null;
-  titre.textContent = message;
-  detail.textContent = '';
-  blocQuantites.textContent = '—';
-  blocCalcul.textContent = '—';
-}
+const d = moteur.appeler('paint-calc.presets').valeur.defauts;
+const { nombre, coche } = fabriqueChamps(T, d);
 
 const pots = (achat) => achat.map((p) => `${p.nombre} × ${nf(p.taille, p.taille % 1 ? 1 : 0)} L`).join(' + ');
 
-function recalculer() {
-  erreur.replaceChildren();
-  const args = { locale: LOCALE, saisis: [...touches] };
-  for (const c of champs) args[c.key] = c.val();
-  let r;
-  try {
-    r = moteur.appeler('paint-calc', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  dernier = r;
-  const couches = Number(r.titre.valeurs.coats);
-  titre.textContent = fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') });
-  const lignes = [fill(T('purchase'), r.detail.valeurs)];
-  if (r.sousCoucheLitres > 0) lignes.push(fill(T('sousCoucheAchat'), { litres: nf(r.sousCoucheLitres), packs: pots(r.achatSousCouche) }));
-  detail.textContent = lignes.join(' ');
-  const rows = [[T('colPoste'), T('colValeur')]];
-  if (args.murs) rows.push([T('lMurs'), `${nf(r.murs)} m²`], [T('lOuvertures'), `${nf(r.ouvertures)} m²`]);
-  rows.push([T('lSurface'), `${nf(r.surface)} m²`], [T('lCouvrir'), `${nf(r.aCouvrir)} m²`],
-    [T('lLitres'), `${nf(r.litres)} L`], [T('lAchetes'), `${nf(r.litresAchetes, r.litresAchetes % 1 ? 1 : 0)} L  (${pots(r.achat)})`]);
-  if (r.sousCoucheLitres > 0) rows.push([T('lSousCouche'), `${nf(r.sousCoucheLitres)} L  (${pots(r.achatSousCouche)})`]);
-  blocQuantites.textContent = tableau(rows);
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite}` : ''}`])]);
-}
-
-for (const c of champs) {
-  const marquer = () => touches.add(c.key);
-  c.input.addEventListener('input', marquer);
-  c.input.addEventListener('change', marquer);
-}
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+calculChantier(box, {
+  T, moteur, calcul: 'paint-calc', bloc: 'surfaces', note: true,
+  champs: [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche('murs'), coche('plafond'),
+    nombre('portes'), nombre('surfacePorte'), nombre('fenetres'), nombre('surfaceFenetre'),
+    nombre('couches'), nombre('rendement', T('rendementAide')), coche('sousCouche'), nombre('perte')],
+  rendre: (r, args) => {
+    const couches = Number(r.titre.valeurs.coats);
+    const lignes = [fill(T('purchase'), r.detail.valeurs)];
+    if (r.sousCoucheLitres > 0) lignes.push(fill(T('sousCoucheAchat'), { litres: nf(r.sousCoucheLitres), packs: pots(r.achatSousCouche) }));
+    const rows = [[T('colPoste'), T('colValeur')]];
+    if (args.murs) rows.push([T('lMurs'), `${nf(r.murs)} m²`], [T('lOuvertures'), `${nf(r.ouvertures)} m²`]);
+    rows.push([T('lSurface'), `${nf(r.surface)} m²`], [T('lCouvrir'), `${nf(r.aCouvrir)} m²`],
+      [T('lLitres'), `${nf(r.litres)} L`], [T('lAchetes'), `${nf(r.litresAchetes, r.litresAchetes % 1 ? 1 : 0)} L  (${pots(r.achat)})`]);
+    if (r.sousCoucheLitres > 0) rows.push([T('lSousCouche'), `${nf(r.sousCoucheLitres)} L  (${pots(r.achatSousCouche)})`]);
+    return {
+      titre: fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') }),
+      ligne: lignes.join(' '),
+      bloc: tableau(rows),
+    };
+  },
+});

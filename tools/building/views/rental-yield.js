@@ -4,7 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau } from './_chantier';
+import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
 
 const T = tr('rental-yield', {
   prix: 'Prix d\'achat (€)',
@@ -63,14 +63,7 @@ const calc = calculatrice(box, {
   // Every amount may be emptied (read as 0); the engine says when the price or the rent is missing.
   champs: CHAMPS.map((k) => ({ key: k, label: T(k), value: champ(defauts[k]), hint: HINTS[k] ? T(HINTS[k]) : undefined, optional: true })),
   incomplet: T('incomplet'),
-  calculer: (v) => {
-    try {
-      return moteur.appeler('rental-yield', { ...v, saisis: [...touches], locale: LANGUE }).valeur;
-    } catch (e) {
-      if (e?.valeurs?.incomplet) return null;
-      throw e;
-    }
-  },
+  calculer: (v) => resultatOuIncomplet(moteur, 'rental-yield', { ...v, saisis: [...touches], locale: LANGUE }),
   rendre: (r, zone) => {
     zone.append(
       el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),

@@ -1,10 +1,8 @@
 // Straight staircase: risers, going and run from the height to climb, checked against
 // Blondel's rule, the slope and the usual minimum dimensions. Offers a calculation note.
-import { root, el, field, err, tr, LOCALE } from './_ui?v=21';
-import { lireNombre } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
-import { boutonNote } from './_note';
-import { fill, virgule, tableau } from './_chantier';
+import { root, tr } from './_ui?v=21';
+import { chargerMoteur } from './_engine';
+import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('stair-calc', {
   outil: "Calcul d'escalier",
@@ -65,84 +63,29 @@ const T = tr('stair-calc', {
 
 const box = root();
 const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('stair-calc.presets').valeur;
-const d = presets.defauts;
-const touches = new Set();
-let dernier = null;
+const d = moteur.appeler('stair-calc.presets').valeur.defauts;
+const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), d);
 
-const libelle = (key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`);
-function nombre(key) {
-  const v = String(d[key]);
-  const input = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: virgule ? v.replace('.', ',') : v });
-  return { key, input, node: field(libelle(key), input), val: () => lireNombre(input.value) };
-}
-const mode = (() => {
-  const options = [['hauteur', T('modeHauteur')], ['nombre', T('modeNombre')], ['reculement', T('modeReculement')]];
-  const input = el('select', {}, options.map(([v, l]) => el('option', { value: v, text: l, selected: v === d.mode })));
-  return { key: 'mode', input, node: field(libelle('mode'), input), val: () => input.value };
-})();
-
+const mode = liste('mode', [['hauteur', T('modeHauteur')], ['nombre', T('modeNombre')], ['reculement', T('modeReculement')]]);
 const champs = Object.fromEntries([nombre('hauteurTotale'), mode, nombre('hauteurVisee'), nombre('contremarches'),
   nombre('reculement'), nombre('largeur'), nombre('nez')].map((c) => [c.key, c]));
 const parMode = { hauteur: 'hauteurVisee', nombre: 'contremarches', reculement: 'reculement' };
 
-const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, Object.values(champs).map((c) => c.node));
-// The answer the user came for, in large bold type.
-const titre = el('p', { class: 'out-sentence headline' });
-const verdict = el('p', { class: 'out-sentence' });
-const blocResume = el('div', { class: 'out', dir: 'ltr' });
-const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
-const erreur = el('div');
-box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
-  titre, verdict, erreur,
-  el('h2', { text: T('resume') }), blocResume,
-  el('h2', { text: T('calcul') }), blocCalcul,
-  el('div', { class: 'note caution', role: 'note' }, [el('strong', { text: T('prudenceTitre') }), el('p', { text: T('prudence') })]),
-]));
-box.append(boutonNote(() => dernier && { ...dernier.note, outil: T('outil') }));
-
-function vider(message) {
-  dernier = null;
-  titre.textContent = message;
-  verdict.textContent = '';
-  verdict.classList.remove('err');
-  blocResume.textContent = '—';
-  blocCalcul.textContent = '—';
-}
-
 const uniteFr = (s) => s.replace(/ degrés$/, ` ${T('degres')}`);
 
-function recalculer() {
-  const m = champs.mode.val();
-  for (const [k, c] of Object.entries(parMode)) champs[c].node.hidden = k !== m;
-  erreur.replaceChildren();
-  const args = { locale: LOCALE, saisis: [...touches] };
-  for (const c of Object.values(champs)) if (!c.node.hidden) args[c.key] = c.val();
-  let r;
-  try {
-    r = moteur.appeler('stair-calc', args).valeur;
-  } catch (e) {
-    if (e instanceof ErreurMoteur && e.valeurs?.incomplet) return vider(e.message);
-    vider(T('incomplet'));
-    erreur.replaceChildren(err(e?.message ?? String(e)));
-    return;
-  }
-  dernier = r;
-  titre.textContent = fill(T('headline'), r.titre.valeurs);
-  verdict.textContent = r.confortable
-    ? fill(T('comfortable'), r.verdict.valeurs)
-    : fill(T('review'), { alerts: r.alertes.map((a) => fill(T(a.cle), a.valeurs)).join(T('separateur')) });
-  verdict.classList.toggle('err', !r.confortable);
-  blocResume.textContent = tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]);
-  blocCalcul.textContent = tableau([[T('colEtape'), T('colCalcul')],
-    ...r.etapes.map((e) => [T(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${e.unite === 'degrés' ? T('degres') : e.unite}` : ''}`])]);
-}
-
-for (const c of Object.values(champs)) {
-  const marquer = () => touches.add(c.key);
-  c.input.addEventListener('input', marquer);
-  c.input.addEventListener('change', marquer);
-}
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+calculChantier(box, {
+  T, moteur, calcul: 'stair-calc', champs, ligne: 'verdict', bloc: 'resume', note: true,
+  preparer: () => {
+    const m = champs.mode.val();
+    for (const [k, c] of Object.entries(parMode)) champs[c].node.hidden = k !== m;
+  },
+  rendre: (r) => ({
+    titre: fill(T('headline'), r.titre.valeurs),
+    ligne: r.confortable
+      ? fill(T('comfortable'), r.verdict.valeurs)
+      : fill(T('review'), { alerts: r.alertes.map((a) => fill(T(a.cle), a.valeurs)).join(T('separateur')) }),
+    ligneEnErreur: !r.confortable,
+    bloc: tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]),
+  }),
+  uniteEtape: (u) => (u === 'degrés' ? T('degres') : u),
+});

@@ -4,7 +4,7 @@
 import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau } from './_chantier';
+import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
 
 const T = tr('tire-size', {
   largeur: 'Largeur d\'origine (mm)',
@@ -65,14 +65,7 @@ const calc = calculatrice(box, {
     ...['largeur2', 'serie2', 'jante2', 'compteur'].map(numero),
   ],
   incomplet: T('incomplet'),
-  calculer: (v) => {
-    try {
-      return moteur.appeler('tire-size', { ...v, saisis: [...touches], locale: LANGUE }).valeur;
-    } catch (e) {
-      if (e?.valeurs?.incomplet) return null;
-      throw e;
-    }
-  },
+  calculer: (v) => resultatOuIncomplet(moteur, 'tire-size', { ...v, saisis: [...touches], locale: LANGUE }),
   rendre: (r, zone) => {
     const o = r.origine;
     zone.append(
