@@ -41,24 +41,6 @@ std::string replaceMarker(std::string text, const std::string& marker, const std
     return text.replace(at, marker.size(), value);
 }
 
-// The modules a view asks for as soon as it runs: its static imports of the site's base
-// modules ("./_ui?v=21") and the engine family it loads (chargerMoteur('everyday')).
-std::vector<std::string> viewPreloads(const std::string& view) {
-    std::vector<std::string> out;
-    static const std::regex imports(R"(from\s+'\./(_[a-z0-9-]+(?:\?v=[0-9]+)?)')");
-    for (auto it = std::sregex_iterator(view.begin(), view.end(), imports); it != std::sregex_iterator(); ++it)
-        out.push_back("/tools/" + (*it)[1].str());
-    static const std::regex engine(R"(chargerMoteur\('([a-z0-9-]+)')");
-    std::smatch m;
-    if (std::regex_search(view, m, engine)) {
-        // The glue and its binary: the glue fetches the binary only once it runs, at the
-        // end of the import chain, so the page asks for both while it parses.
-        out.push_back("/tools/_engine-" + m[1].str());
-        out.push_back("/tools/_engine-" + m[1].str() + ".wasm");
-    }
-    return out;
-}
-
 // Per-family custom properties, tints for both schemes and the motif masks.
 std::string familyCss(const Catalogue& c) {
     std::string css = "\n/* Families (generated) */\n";
@@ -133,9 +115,11 @@ int main(int argc, char** argv) {
 
         // Modules under /tools/: the site's base modules, the engines, the tool views.
         std::vector<std::pair<fs::path, std::string>> modules;  // (output path, bytes)
+        std::map<std::string, std::string> baseModules;          // "_ui" → its text
         for (const auto& f : fs::directory_iterator(siteDir / "tools")) {
             if (f.path().extension() != ".js") continue;
             std::string text = readText(f.path());
+            baseModules[f.path().stem().string()] = text;
             if (f.path().filename() == "_ui.js") text = replaceMarker(text, "/*@kit@*/null", catalogue.kit.dump(), f.path());
             modules.emplace_back(outDir / "tools" / f.path().filename(), std::move(text));
         }
@@ -148,7 +132,7 @@ int main(int argc, char** argv) {
                     const std::string impl = v.path().stem().string();
                     std::string text = readText(v.path());
                     options.views.insert(impl);
-                    options.preloads[impl] = viewPreloads(text);
+                    options.preloads[impl] = viewPreloads(text, baseModules);
                     modules.emplace_back(outDir / "tools" / v.path().filename(), std::move(text));
                 }
             }

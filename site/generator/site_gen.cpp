@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace quorix::site {
@@ -23,6 +25,30 @@ std::string esc(std::string_view text) {
             case '\'': out += "&#39;"; break;
             default: out += c;
         }
+    }
+    return out;
+}
+
+std::vector<std::string> viewPreloads(const std::string& view, const std::map<std::string, std::string>& baseModules) {
+    static const std::regex imports(R"(from\s+'\./((_[a-z0-9-]+)(?:\?v=[0-9]+)?)')");
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    // Breadth first from the view: its own imports come first, as the browser meets them.
+    std::vector<const std::string*> queue{&view};
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        for (auto it = std::sregex_iterator(queue[i]->begin(), queue[i]->end(), imports); it != std::sregex_iterator(); ++it) {
+            const std::string url = "/tools/" + (*it)[1].str();
+            if (!seen.insert(url).second) continue;
+            out.push_back(url);
+            if (auto base = baseModules.find((*it)[2].str()); base != baseModules.end()) queue.push_back(&base->second);
+        }
+    static const std::regex engine(R"(chargerMoteur\('([a-z0-9-]+)')");
+    std::smatch m;
+    if (std::regex_search(view, m, engine)) {
+        // The glue and its binary: the glue fetches the binary only once it runs, at the
+        // end of the import chain, so the page asks for both while it parses.
+        out.push_back("/tools/_engine-" + m[1].str());
+        out.push_back("/tools/_engine-" + m[1].str() + ".wasm");
     }
     return out;
 }

@@ -40,4 +40,11 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o);
 // Escaping for HTML text and attribute values (&, <, >, ", ').
 std::string esc(std::string_view text);
 
+// What a tool page preloads for its view: the site's base modules the view imports
+// ("./_ui?v=21"), and those they import in turn, so a module reached through a shared helper is
+// asked for while the page parses rather than once its importer has arrived; then the engine
+// family the view loads (chargerMoteur('everyday')): its glue and its binary. `baseModules`
+// maps a base module's name ("_ui") to its text. Each URL once, in the order first met.
+std::vector<std::string> viewPreloads(const std::string& view, const std::map<std::string, std::string>& baseModules);
+
 }  // namespace quorix::site

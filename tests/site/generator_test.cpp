@@ -169,6 +169,22 @@ TEST(Generator, ToolPagesPreloadTheirModules) {
     EXPECT_EQ(f.at("index.html").find("modulepreload"), std::string::npos);
 }
 
+TEST(Generator, ViewPreloadsFollowTheSharedModulesImports) {
+    // A view that reaches _calc and _note only through _chantier still preloads them; a cycle
+    // between base modules ends, and each URL comes once.
+    const std::map<std::string, std::string> base{
+        {"_ui", "export const x = 1;"},
+        {"_chantier", "import { a } from './_calc?v=3';\nimport { b } from './_note?v=2';\nimport { c } from './_ui?v=21';"},
+        {"_calc", "import { d } from './_chantier?v=4';"},
+        {"_note", ""}};
+    const std::string view = "import { u } from './_ui?v=21';\nimport { k } from './_chantier?v=4';\n"
+                             "const moteur = chargerMoteur('building', T);";
+    EXPECT_EQ(viewPreloads(view, base),
+              (std::vector<std::string>{"/tools/_ui?v=21", "/tools/_chantier?v=4", "/tools/_calc?v=3", "/tools/_note?v=2",
+                                        "/tools/_engine-building", "/tools/_engine-building.wasm"}));
+    EXPECT_TRUE(viewPreloads("export default 1;", base).empty());
+}
+
 TEST(Generator, SearchIndexFollowsItsOwnOrder) {
     const std::string& fr = everything().at("recherche/fr.js");
     EXPECT_EQ(fr.rfind("/* Index de recherche — engendré, ne pas modifier à la main. */\nexport const OUTILS = ", 0), 0u);

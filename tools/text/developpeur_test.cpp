@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -48,8 +49,11 @@ bool nodePresent() { return std::system("command -v node >/dev/null 2>&1") == 0;
 // Runs the oracle `op` over every case; the answers in the same order (null for a refusal).
 std::vector<Json> oracle(const std::string& op, const std::vector<std::string>& cases) {
     fs::create_directories(QUORIX_TEST_TMP);
-    const fs::path script = fs::path(QUORIX_TEST_TMP) / "oracle-dev.cjs";
-    const fs::path entree = fs::path(QUORIX_TEST_TMP) / ("oracle-dev-" + op + ".json");
+    // Names of this process's own: the test runner runs these tests side by side, and one
+    // process rewriting the script while another's node reads it made the oracle fail.
+    const std::string soi = std::to_string(::getpid());
+    const fs::path script = fs::path(QUORIX_TEST_TMP) / ("oracle-dev-" + soi + ".cjs");
+    const fs::path entree = fs::path(QUORIX_TEST_TMP) / ("oracle-dev-" + op + "-" + soi + ".json");
     std::ofstream(script) << kOracle;
     std::ofstream(entree, std::ios::binary) << Json(cases).dump();
     std::string sortie;
