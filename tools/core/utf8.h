@@ -11,4 +11,9 @@ namespace quorix::core {
 // Valid input comes back unchanged.
 std::string toValidUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of `cp`. A surrogate code point keeps its three-byte form, which is
+// not valid UTF-8 but lets a writer of escapes turn it back into its \u form; callers that
+// need valid text replace surrogates first. A value beyond U+10FFFF is written as U+FFFD.
+void appendUtf8(std::string& out, char32_t cp);
+
 }  // namespace quorix::core

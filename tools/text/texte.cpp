@@ -1,6 +1,7 @@
 #include "texte.h"
 
 #include "engine.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,23 +52,7 @@ std::u32string decoderUtf8(std::string_view s) {
     return out;
 }
 
-void ajouterUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
+void ajouterUtf8(std::string& out, char32_t c) { core::appendUtf8(out, c); }
 
 std::string encoderUtf8(std::u32string_view texte) {
     std::string out;
