@@ -106,8 +106,8 @@ const calc = calculatrice(box, {
 const bloc = (input) => input.closest('.field');
 const montrerMode = () => {
   const egal = calc.inputs.mode.value === 'egal';
-  for (const k of ['addition', 'personnes', 'arrondir']) bloc(calc.inputs[k]).style.display = egal ? '' : 'none';
-  bloc(calc.inputs.consommations).style.display = egal ? 'none' : '';
+  for (const k of ['addition', 'personnes', 'arrondir']) bloc(calc.inputs[k]).hidden = !egal;
+  bloc(calc.inputs.consommations).hidden = egal;
 };
 calc.inputs.mode.addEventListener('change', montrerMode);
 montrerMode();

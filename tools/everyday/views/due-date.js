@@ -61,7 +61,7 @@ const calc = calculatrice(box, {
 });
 
 // The cycle length only matters when counting from the last period.
-const montrer = () => { calc.inputs.cycle.closest('.field').style.display = calc.inputs.depuis.value === 'regles' ? '' : 'none'; };
+const montrer = () => { calc.inputs.cycle.closest('.field').hidden = calc.inputs.depuis.value !== 'regles'; };
 calc.inputs.depuis.addEventListener('change', montrer);
 montrer();
 box.append(el('p', { class: 'note caution', text: T('caution') }));

@@ -193,7 +193,6 @@ const btnTexte = button(T('downloadText'), () => {
 
 // The preview frame: sandboxed, scripts off, and never given markup.
 const cadre = el('iframe', { class: 'signature-preview', sandbox: 'allow-same-origin', title: T('preview') });
-Object.assign(cadre.style, { width: '100%', border: '1px solid #d0d5dd', borderRadius: '8px', background: '#ffffff' });
 calc.zone.before(el('div', { class: 'row actions' }, [btnCopie, btnHtml, btnTexte]), el('p', { class: 'hint', text: T('copyNote') }), cadre);
 
 const BALISES = new Set(['table', 'tr', 'td', 'a', 'img']);

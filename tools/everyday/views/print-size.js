@@ -86,8 +86,6 @@ const calc = calculatrice(box, {
     const verdict = el('p', { class: `out-sentence verdict verdict-${r.verdict}`,
       text: fill(T(`verdict_${r.verdict}`), { d: n(r.entree.distance), m: n(r.marge), p: n(r.ppiA2m, 0) }) });
     if (r.verdict === 'insuffisant') verdict.classList.add('err');
-    // Amber for "acceptable": a CSSOM assignment, which the page's style policy allows.
-    if (r.verdict === 'acceptable') verdict.style.color = '#b45309';
     zone.append(
       stats(tiles),
       verdict,

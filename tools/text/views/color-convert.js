@@ -25,7 +25,6 @@ const moteur = await chargerMoteur('text', T);
 
 const saisie = el('input', { type: 'text', value: DEFAUT, spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
 const echantillon = el('div', { class: 'color-swatch', role: 'img', 'aria-label': T('swatch') });
-Object.assign(echantillon.style, { width: '100%', maxWidth: '320px', height: '72px', borderRadius: '10px', border: '1px solid var(--line)' });
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const lignes = el('div', { class: 'out color-lines', dir: 'ltr', 'aria-live': 'polite' });
 

@@ -33,7 +33,6 @@ const T = tr('contrast-check', {
   local: 'Les couleurs sont analysées sur cet appareil : rien n’est envoyé.',
 });
 
-const TEINTES = { accent: 'var(--theme)', ambre: '#c98a1f', rouge: '#b91c1c' };
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const rapport = (v) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
 const seuil = (v) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 1 }).format(v);
@@ -77,14 +76,11 @@ function appliquer(cible, code) {
 }
 
 function apercu(r) {
-  const courant = el('p', { text: T('sample') });
-  courant.style.fontSize = '15px';
-  courant.style.margin = '0 0 8px';
-  const grand = el('p', { text: T('sampleLarge') });
-  Object.assign(grand.style, { fontSize: '24px', fontWeight: '700', margin: '0' });
+  const courant = el('p', { class: 'contrast-sample', text: T('sample') });
+  const grand = el('p', { class: 'contrast-sample-large', text: T('sampleLarge') });
   const cadre = el('div', { class: 'contrast-preview' }, [courant, grand]);
-  Object.assign(cadre.style, { color: r.hexTexte, background: r.hexFond, padding: '16px 20px', borderRadius: '10px',
-    border: '1px solid var(--line)', margin: '12px 0' });
+  // The two colours under test.
+  Object.assign(cadre.style, { color: r.hexTexte, background: r.hexFond });
   return cadre;
 }
 
@@ -131,7 +127,6 @@ function update() {
 
   const chiffre = el('p', { class: 'out-sentence headline contrast-ratio', dir: 'ltr', 'data-teinte': r.teinte,
     'aria-label': T('ratio'), text: fill(T('ratioValue'), { ratio: rapport(r.rapport) }) });
-  chiffre.style.color = TEINTES[r.teinte];
   resultat.append(chiffre, apercu(r), ...verdicts(r));
   if (r.css) {
     const btn = button(fill(T('copyCss'), { text: r.hexTexte, background: r.hexFond }), () => copy(r.css, btn));

@@ -78,14 +78,10 @@ const coches = CHAMPS.map((cle) => {
   return { cle, input, node: el('label', { class: 'fake-field' }, [input, ` ${T(cle)}`]) };
 });
 const grille = el('div', { class: 'fake-fields', role: 'group', 'aria-label': T('fields') }, coches.map((c) => c.node));
-grille.style.display = 'grid';
-grille.style.gridTemplateColumns = 'repeat(auto-fill, minmax(11rem, 1fr))';
-grille.style.gap = '0.35rem 1rem';
 
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const infoTable = el('p', { class: 'note' });
 const apercu = el('div', { class: 'fake-preview' });
-apercu.style.overflowX = 'auto';
 let fichier = null;
 const btnTelecharger = button(T('download'), () => fichier && download(new Blob([fichier.octets], { type: fichier.type }), fichier.nom));
 const btnCopier = button(T('copyAll'), () => fichier && copy(new TextDecoder().decode(fichier.octets), btnCopier), true);

@@ -57,7 +57,6 @@ const alerte = el('p', { class: 'note favicon-warning', role: 'status' });
 alerte.hidden = true;
 const rapport = el('ul', { class: 'favicon-report' });
 const apercu = el('div', { class: 'row favicon-preview', role: 'group', 'aria-label': T('previewLabel') });
-apercu.style.alignItems = 'flex-end';
 const html = el('textarea', { rows: 5, readonly: true, dir: 'ltr', spellcheck: 'false', 'aria-label': T('htmlLabel') });
 const champHtml = field(T('htmlLabel'), html);
 const btnZip = button(T('downloadZip'), () => resultat && download(new Blob([resultat.zip.octets], { type: 'application/zip' }), resultat.zip.nom));

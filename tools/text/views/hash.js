@@ -32,7 +32,6 @@ const btnTexte = button(T('digestText'), () => calculer({ texte: true }));
 const picker = filePicker('', (fichiers) => { if (fichiers.length) calculer({ fichier: fichiers[0] }); });
 const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
 const empreinte = el('div', { class: 'out digest', dir: 'ltr', hidden: true });
-empreinte.style.overflowWrap = 'anywhere';
 const noteSha1 = el('p', { class: 'note caution', text: T('sha1Note'), hidden: true });
 const btnCopier = button(T('copy'), () => copy(empreinte.textContent, btnCopier), true);
 btnCopier.disabled = true;
@@ -42,7 +41,7 @@ box.append(
   noteSha1,
   field(T('text'), saisie),
   el('div', { class: 'row' }, btnTexte),
-  el('div', { class: 'field' }, [el('span', { text: T('file'), style: { fontWeight: '600' } }), picker]),
+  el('div', { class: 'field' }, [el('span', { class: 'hash-file-label', text: T('file') }), picker]),
   message,
   empreinte,
   el('div', { class: 'row actions' }, btnCopier),

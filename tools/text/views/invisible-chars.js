@@ -42,7 +42,6 @@ const OPTIONS = [
   ['remplacerInsecables', false],
   ['corrigerLettres', true],
 ];
-// Token tints until the stylesheet carries them: red for what harms, amber for the rest.
 
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));

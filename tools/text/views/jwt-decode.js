@@ -63,9 +63,7 @@ const moteur = await chargerMoteur('text', T);
 
 const saisie = el('textarea', { rows: 5, spellcheck: 'false', autocomplete: 'off', dir: 'ltr', placeholder: 'eyJhbGciOi…' });
 // The key is a secret: typed masked, never remembered by the browser.
-const cle = el('input', { type: 'password', autocomplete: 'off', spellcheck: 'false', dir: 'ltr' });
-Object.assign(cle.style, { font: 'inherit', padding: '10px 12px', border: '1px solid var(--line)', borderRadius: 'var(--r1)',
-  background: 'var(--bg)', color: 'var(--ink)', maxWidth: '100%' });
+const cle = el('input', { type: 'password', class: 'jwt-key', autocomplete: 'off', spellcheck: 'false', dir: 'ltr' });
 const champCle = field(T('key'), cle, T('keyHint'));
 
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite', 'data-zone': 'message' });
@@ -78,7 +76,6 @@ const table = el('table', { class: 'jwt-claims' }, [
   el('thead', { class: 'sr-only' }, el('tr', {}, [el('th', { text: T('claimName') }), el('th', { text: T('claimValue') })])),
   champs,
 ]);
-Object.assign(table.style, { width: '100%', borderCollapse: 'collapse' });
 const resultat = el('div', { class: 'jwt-result' }, [
   el('h2', { text: T('signature') }), verdict,
   el('h2', { text: T('header') }), entete,
@@ -105,15 +102,9 @@ function ligne(c) {
   const valeur = c.date ? fill(T('dateRelative'), { date: date(c.date), relative: relative(c.date) }) : c.valeur;
   const cellule = el('td', { dir: 'auto' }, [el('div', { class: 'jwt-value', text: valeur })]);
   if (c.libelle) {
-    const libelle = el('div', { class: 'jwt-label', text: T(`claim_${c.libelle}`) });
-    Object.assign(libelle.style, { color: 'var(--muted)', fontSize: 'var(--t0)' });
-    cellule.append(libelle);
+    cellule.append(el('div', { class: 'jwt-label', text: T(`claim_${c.libelle}`) }));
   }
   const nom = el('th', { scope: 'row', dir: 'ltr', text: c.nom });
-  for (const n of [nom, cellule]) {
-    Object.assign(n.style, { padding: '8px 10px', borderBottom: '1px solid var(--line)', textAlign: 'start', verticalAlign: 'top' });
-  }
-  nom.style.fontFamily = 'ui-monospace,SFMono-Regular,Menlo,Consolas,monospace';
   return el('tr', {}, [nom, cellule]);
 }
 

@@ -24,8 +24,6 @@ const T = tr('password', {
   local: 'Le mot de passe est créé sur cet appareil et n’est envoyé nulle part.',
 });
 
-// Strong passwords take the site's green (--theme): its rose accent would read as a warning.
-const COULEURS = { excellent: 'var(--theme)', solide: 'var(--theme)', correct: '#b45309', faible: '#dc2626' };
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
@@ -46,9 +44,7 @@ const jeux = {
 };
 
 const mot = el('div', { class: 'out password-value', dir: 'ltr', 'aria-live': 'polite' });
-Object.assign(mot.style, { fontSize: 'var(--t3)', wordBreak: 'break-all' });
 const entropie = el('p', { class: 'out-sentence password-entropy' });
-entropie.style.fontWeight = '600';
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite', 'data-zone': 'message' });
 const btnCopier = button(T('copy'), () => copy(mot.textContent, btnCopier), true);
 const btnGenerer = button(T('generate'), () => update());
@@ -93,7 +89,6 @@ function update() {
   mot.textContent = r.motDePasse;
   entropie.textContent = fill(T('entropyLine'), { bits: nombre(r.entropie), level: T(`level_${r.niveau}`) });
   entropie.dataset.level = r.niveau;
-  entropie.style.color = COULEURS[r.niveau];
 }
 
 longueur.addEventListener('input', update);

@@ -34,9 +34,6 @@ const texte = el('textarea', { rows: 4, spellcheck: 'false', autocomplete: 'off'
 texte.value = EXEMPLE;
 const niveau = el('select', {}, ['M', 'Q', 'H', 'L'].map((n) => el('option', { value: n, text: T(`level${n}`) })));
 const canvas = el('canvas', { class: 'qr-canvas', role: 'img', 'aria-label': T('canvasLabel'), width: 0, height: 0 });
-canvas.style.maxWidth = '100%';
-canvas.style.height = 'auto';
-canvas.style.imageRendering = 'pixelated';
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 
 let courant = null;  // { texte, niveau } of the drawn code

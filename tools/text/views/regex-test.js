@@ -95,7 +95,7 @@ const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed(
 const box = root();
 const moteur = await chargerMoteur('text', T);
 
-const motif = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
+const motif = el('input', { type: 'text', class: 'regex-pattern', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
 motif.value = '(\\d{2})/(\\d{2})/(\\d{4})';
 const options = el('input', { type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr', size: 8 });
 options.value = 'g';
@@ -119,9 +119,9 @@ const resultat = el('div', { class: 'regex-result' }, [
   blocRemplace,
 ]);
 
-const ligneMotif = el('div', { class: 'row' }, [field(T('pattern'), motif), field(T('options'), options)]);
-ligneMotif.firstChild.style.flex = '1 1 20rem';
-motif.style.width = '100%';
+const champMotif = field(T('pattern'), motif);
+champMotif.classList.add('regex-pattern-field');
+const ligneMotif = el('div', { class: 'row' }, [champMotif, field(T('options'), options)]);
 box.append(
   ligneMotif,
   el('p', { class: 'hint', text: T('optionsHint') }),
@@ -212,9 +212,8 @@ function surligner(chaine, trouvees) {
   let pos = 0;
   for (const m of trouvees.slice(0, MAX_SURLIGNEES)) {
     if (m.index > pos) morceaux.push(chaine.slice(pos, m.index));
-    const marque = el('mark', { text: m[0] === '' ? T('empty') : m[0] });
-    if (m[0] === '') marque.style.opacity = '.6';
-    morceaux.push(marque);
+    const vide = m[0] === '';
+    morceaux.push(el('mark', { class: vide ? 'regex-empty-match' : null, text: vide ? T('empty') : m[0] }));
     pos = m.index + m[0].length;
   }
   if (pos < chaine.length) morceaux.push(chaine.slice(pos));

@@ -92,8 +92,6 @@ const PLATEFORMES = [
   [280, 23], [2200, 0], [150, 0], [63206, 0], [3000, 0], [220, 0], [110000, 0], [100, 0], [5000, 0],
   [2200, 0], [500, 0], [30, 0], [90, 0], [60, 0], [155, 0], [50, 0], [160, 0], [500, 0],
 ];
-// Within the limit the bar takes the site's green (--theme): the rose accent would read as an error.
-const TEINTES = { accent: 'var(--theme)', ambre: '#c98a1f', rouge: '#b91c1c' };
 
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
@@ -113,8 +111,6 @@ const noteLigne = el('p', { class: 'note social-note' });
 const titre = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const remplissage = el('div', { class: 'social-bar-fill' });
 const barre = el('div', { class: 'social-bar', role: 'progressbar', 'aria-valuemin': 0, 'aria-valuemax': 100 }, remplissage);
-Object.assign(barre.style, { height: '10px', borderRadius: '999px', background: 'var(--soft)', border: '1px solid var(--line)', overflow: 'hidden', margin: '4px 0 14px' });
-Object.assign(remplissage.style, { height: '100%', width: '0%' });
 const resultat = el('div', { class: 'social-result' });
 const btnCouper = button(T('cut'), () => {
   if (dernier) {
@@ -141,13 +137,10 @@ function annoncer(texte, classe) {
   titre.textContent = texte;
   titre.className = `out-sentence ${classe}`;
   titre.dataset.etat = classe;
-  if (classe === 'near') titre.style.color = '#b45309';
-  else titre.style.removeProperty('color');
 }
 
 function peindreBarre(part, teinte) {
   remplissage.style.width = `${(part * 100).toFixed(2)}%`;
-  remplissage.style.background = TEINTES[teinte] ?? 'transparent';
   barre.dataset.teinte = teinte ?? '';
   barre.setAttribute('aria-valuenow', String(Math.round(part * 100)));
 }

@@ -36,9 +36,7 @@ const boutons = ORDRES.map((o) => {
   b.setAttribute('aria-pressed', 'false');
   return b;
 });
-const aide = el('p', { class: 'hint', text: T('numericHint') });
-aide.style.fontSize = '14px';
-aide.style.color = 'var(--muted)';
+const aide = el('p', { class: 'hint sort-hint', text: T('numericHint') });
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const zone = el('div', { class: 'sort-result' });
 const compte = el('div');

@@ -84,7 +84,6 @@ const accents = coche(T('accents'));
 
 const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 const lien = el('div', { class: 'out utm-link', dir: 'ltr' });
-lien.style.overflowWrap = 'anywhere';
 const rapports = el('div', { class: 'utm-reports', 'aria-live': 'polite' });
 const btnCopier = button(T('copyLink'), () => copy(lien.textContent, btnCopier));
 
