@@ -35,6 +35,7 @@ bench: build
 	build/native/tests/shell_bench
 	node tests/bench/calc.mjs
 	node tests/bench/pdf-fusion.mjs
+	node tests/bench/texte.mjs
 	xvfb-run -a dbus-run-session -- node tests/bench/startup.mjs 2>/dev/null
 
 clean:
