@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -333,6 +335,69 @@ TEST(QrEntryPoint, ValueFilesAndErrors) {
         EXPECT_FALSE(j["ok"]) << args.dump();
         EXPECT_EQ(j["error"]["code"], code) << args.dump();
         EXPECT_TRUE(fichiers.empty()) << "no half-made file on failure";
+    }
+}
+
+// ---- Exact output ---------------------------------------------------------------------------------
+
+// FNV-1a, 64 bits: enough to tell two outputs apart.
+std::uint64_t empreinte(std::span<const std::uint8_t> octets) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::uint8_t o : octets) h = (h ^ o) * 1099511628211ull;
+    return h;
+}
+std::uint64_t empreinte(std::string_view s) {
+    return empreinte(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
+}
+
+// A text of `n` printable bytes drawn by a seeded generator, so its modules look random.
+std::string texteAleatoire(std::size_t n, std::uint32_t graine) {
+    std::string t(n, ' ');
+    for (auto& c : t) {
+        graine = graine * 1664525u + 1013904223u;
+        c = static_cast<char>(33 + (graine >> 24) % 90);
+    }
+    return t;
+}
+
+TEST(QrExactOutput, ModulesMaskAndPicturesStayTheSame) {
+    // Recorded from the encoder as it stood before its speed work: the readers above prove a
+    // code readable, these prove it unchanged (same modules, same mask, same PNG and SVG bytes).
+    struct Cas {
+        std::string texte;
+        Niveau niveau;
+        OptionsQr options;
+        int version, masque;
+        std::uint64_t modules, png, svg;
+    };
+    const std::vector<Cas> cas = {
+        {"HELLO WORLD", Niveau::Q, {}, 1, 3, 0x28a569a7a3e3f60full, 0x3a5e6ecc9ef88306ull, 0xaffcfb12f990f9a8ull},
+        {"https://quorix.app", Niveau::M, {}, 2, 4, 0xbcc6b2da6cd8323full, 0xd876030669f0d4dbull, 0x0e68ef1af0a4c1cbull},
+        {"", Niveau::M, {}, 1, 6, 0xd8ec055c5814a12dull, 0xb25413dc4badd8e5ull, 0xe19da20eab3627b8ull},
+        {"Caf\u00e9 cr\u00e8me \u2014 \u0645\u0631\u062d\u0628\u0627 \U0001F600", Niveau::Q, {}, 4, 0, 0xa6318baee1921825ull, 0x68ee8c943509fc85ull, 0xb6d79f3a87e55d24ull},
+        {"Caf\u00e9", Niveau::M, {.eci = false}, 1, 2, 0x4798f57202cd8e4full, 0x6c03b880ea3ff89eull, 0x685aef51178c2310ull},
+        {"https://quorix.app", Niveau::H, {.masque = 5}, 3, 5, 0xe6d1e074fd88bb68ull, 0xcd9e68b8cfc8403eull, 0xbd7713536dbe8445ull},
+        {std::string(300, 'a'), Niveau::L, {}, 11, 1, 0xa4b0bb1c07a474f8ull, 0xa6f4d75664822ecaull, 0xae10c629f02d25b0ull},
+        {std::string(300, 'a'), Niveau::L, {.masque = 7}, 11, 7, 0x1bf1528a2b7da0a9ull, 0x219606b012dd0576ull, 0x5b52f93a42ccb351ull},
+        {std::string(1270, 'a'), Niveau::H, {}, 40, 1, 0xf5b54179327b4fa6ull, 0xc15a774567837848ull, 0x3bad5336c6af4dbaull},
+        {texteAleatoire(100, 1), Niveau::H, {}, 10, 5, 0xc5fe743826710f23ull, 0xbb8e5c12d89bb671ull, 0x0a6382e007478ac3ull},
+        {texteAleatoire(static_cast<std::size_t>(capaciteOctets(7, Niveau::L)), 2), Niveau::L, {}, 7, 5, 0xfaa0332d45b62d29ull, 0x0987f521853bc71dull, 0x065b5637fb68ef67ull},
+        {texteAleatoire(200, 3), Niveau::M, {}, 10, 3, 0xc784079007ff3d8full, 0xf966a071614a08a8ull, 0x04d0ac846e19291aull},
+        {texteAleatoire(500, 4), Niveau::Q, {}, 21, 4, 0xdffdc2dc0ccd0509ull, 0x6ba0e6d5b71762adull, 0xf96a1ff3625c0d6aull},
+        {texteAleatoire(900, 8), Niveau::L, {}, 21, 6, 0xf7440987c2f37c51ull, 0x2055ece5380061c5ull, 0x5673461d26d1e2feull},
+        {texteAleatoire(static_cast<std::size_t>(capaciteOctets(32, Niveau::M)), 7), Niveau::M, {}, 32, 1, 0x3b1960ae7d5e9d64ull, 0x0eb1a937291931ebull, 0xf34789117d5c30efull},
+        {texteAleatoire(1000, 9), Niveau::Q, {.masque = 3}, 31, 3, 0x478792abdde208dcull, 0xd143c3d3321d1971ull, 0x5ed6d73af8532044ull},
+        {texteAleatoire(static_cast<std::size_t>(capaciteOctets(40, Niveau::H)), 5), Niveau::H, {}, 40, 2, 0xc7ad43fe007dcd1full, 0x0924bf0fec027941ull, 0x2ed28d32c9ec6d5bull},
+        {texteAleatoire(static_cast<std::size_t>(capaciteOctets(40, Niveau::L)), 6), Niveau::L, {}, 40, 2, 0xfa0e701270640dd3ull, 0xd104f83bd2286694ull, 0x836741ba17e1a011ull},
+    };
+    for (const auto& c : cas) {
+        const QrCode qr = encoderQr(c.texte, c.niveau, c.options);
+        const std::string about = std::to_string(c.texte.size()) + " bytes at " + lettreNiveau(c.niveau);
+        EXPECT_EQ(qr.version, c.version) << about;
+        EXPECT_EQ(qr.masque, c.masque) << about;
+        EXPECT_EQ(empreinte(qr.modules), c.modules) << about;
+        EXPECT_EQ(empreinte(qrPng(qr)), c.png) << about;
+        EXPECT_EQ(empreinte(qrSvg(qr)), c.svg) << about;
     }
 }
 
