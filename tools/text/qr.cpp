@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace quorix::text {
 
@@ -81,6 +84,40 @@ std::vector<std::uint8_t> generateur(int n) {
         racine = kCorps.mul(racine, 2);
     }
     return g;
+}
+
+// The generator of n correction codewords, as the logarithms of its coefficients: worked out
+// once per symbol, since all its blocks share it.
+struct Generateur {
+    explicit Generateur(int n) : log(static_cast<std::size_t>(n)), nul(static_cast<std::size_t>(n)) {
+        const auto g = generateur(n);
+        for (std::size_t j = 0; j < g.size(); ++j) {
+            nul[j] = g[j] == 0;
+            log[j] = kCorps.log[g[j]];
+        }
+    }
+    std::vector<std::uint8_t> log;
+    std::vector<std::uint8_t> nul;  // 1 where the coefficient is 0, which has no logarithm
+};
+
+// The remainder of donnees × x^n divided by the generator, by long division.
+std::vector<std::uint8_t> correction(std::span<const std::uint8_t> donnees, const Generateur& g) {
+    const std::size_t n = g.log.size();
+    std::vector<std::uint8_t> reste(n, 0);
+    if (n == 0) return reste;
+    for (const std::uint8_t octet : donnees) {
+        // Shift the remainder by one codeword and add facteur × generator in the same pass.
+        const std::uint8_t facteur = octet ^ reste[0];
+        if (facteur == 0) {
+            for (std::size_t j = 0; j + 1 < n; ++j) reste[j] = reste[j + 1];
+        } else {
+            const int lf = kCorps.log[facteur];
+            for (std::size_t j = 0; j + 1 < n; ++j)
+                reste[j] = reste[j + 1] ^ (g.nul[j] ? 0 : kCorps.exp[g.log[j] + lf]);
+        }
+        reste[n - 1] = facteur == 0 || g.nul[n - 1] ? 0 : kCorps.exp[g.log[n - 1] + kCorps.log[facteur]];
+    }
+    return reste;
 }
 
 // ---- Sizes ---------------------------------------------------------------------------------
@@ -160,6 +197,39 @@ private:
     std::size_t longueur_ = 0;
 };
 
+// ---- Masks and format ------------------------------------------------------------------------
+
+// Whether mask `masque` inverts the module at column x, row y. Every condition repeats
+// every 12 modules in both directions.
+constexpr int kPeriodeMasques = 12;
+constexpr bool conditionMasque(int masque, int x, int y) {
+    switch (masque) {
+    case 0: return (x + y) % 2 == 0;
+    case 1: return y % 2 == 0;
+    case 2: return x % 3 == 0;
+    case 3: return (x + y) % 3 == 0;
+    case 4: return (x / 3 + y / 2) % 2 == 0;
+    case 5: return x * y % 2 + x * y % 3 == 0;
+    case 6: return (x * y % 2 + x * y % 3) % 2 == 0;
+    default: return ((x + y) % 2 + x * y % 3) % 2 == 0;
+    }
+}
+
+// Calls f(x, y, bit) for each module of the format information of a symbol of side n, then
+// for the always-dark module.
+template <class F>
+void pourFormat(std::uint16_t bits, int n, F&& f) {
+    auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+    for (int i = 0; i <= 5; ++i) f(8, i, bit(i));
+    f(8, 7, bit(6));
+    f(8, 8, bit(7));
+    f(7, 8, bit(8));
+    for (int i = 9; i < 15; ++i) f(14 - i, 8, bit(i));
+    for (int i = 0; i < 8; ++i) f(n - 1 - i, 8, bit(i));
+    for (int i = 8; i < 15; ++i) f(8, n - 15 + i, bit(i));
+    f(8, n - 8, true);
+}
+
 // ---- The matrix ---------------------------------------------------------------------------
 
 class Matrice {
@@ -199,16 +269,10 @@ public:
 
     // Format bits around the finders, and the always-dark module.
     void dessinerFormat(std::uint16_t bits) {
-        auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
-        for (int i = 0; i <= 5; ++i) fixer(8, i, bit(i));
-        fixer(8, 7, bit(6));
-        fixer(8, 8, bit(7));
-        fixer(7, 8, bit(8));
-        for (int i = 9; i < 15; ++i) fixer(14 - i, 8, bit(i));
-        for (int i = 0; i < 8; ++i) fixer(n_ - 1 - i, 8, bit(i));
-        for (int i = 8; i < 15; ++i) fixer(8, n_ - 15 + i, bit(i));
-        fixer(8, n_ - 8, true);
+        pourFormat(bits, n_, [this](int x, int y, bool b) { fixer(x, y, b); });
     }
+
+    const std::vector<std::uint8_t>& reserve() const { return reserve_; }
 
     // Places the codewords in the two-column zigzag, most significant bit first.
     void placer(const std::vector<std::uint8_t>& codewords) {
@@ -230,31 +294,23 @@ public:
         }
     }
 
-    // Inverts the data modules where the mask's condition holds; applying it twice undoes it.
+    // Inverts the data modules where the mask's condition holds.
     void masquer(int masque) {
-        // One loop per mask, so the condition is not chosen again for every module.
-        switch (masque) {
-        case 0: inverser([](int x, int y) { return (x + y) % 2 == 0; }); break;
-        case 1: inverser([](int, int y) { return y % 2 == 0; }); break;
-        case 2: inverser([](int x, int) { return x % 3 == 0; }); break;
-        case 3: inverser([](int x, int y) { return (x + y) % 3 == 0; }); break;
-        case 4: inverser([](int x, int y) { return (x / 3 + y / 2) % 2 == 0; }); break;
-        case 5: inverser([](int x, int y) { return x * y % 2 + x * y % 3 == 0; }); break;
-        case 6: inverser([](int x, int y) { return (x * y % 2 + x * y % 3) % 2 == 0; }); break;
-        default: inverser([](int x, int y) { return ((x + y) % 2 + x * y % 3) % 2 == 0; }); break;
+        // The condition over one period, so no division is made per module.
+        std::array<std::uint8_t, kPeriodeMasques * kPeriodeMasques> motif{};
+        for (int y = 0; y < kPeriodeMasques; ++y)
+            for (int x = 0; x < kPeriodeMasques; ++x)
+                motif[static_cast<std::size_t>(y * kPeriodeMasques + x)] = conditionMasque(masque, x, y) ? 1 : 0;
+        for (int y = 0; y < n_; ++y) {
+            std::uint8_t* ligne = sombre_.data() + static_cast<std::size_t>(y) * n_;
+            const std::uint8_t* reserve = reserve_.data() + static_cast<std::size_t>(y) * n_;
+            const std::uint8_t* m = motif.data() + static_cast<std::size_t>(y % kPeriodeMasques) * kPeriodeMasques;
+            for (int x = 0, r = 0; x < n_; ++x, r = r + 1 == kPeriodeMasques ? 0 : r + 1)
+                ligne[x] ^= static_cast<std::uint8_t>(m[r] & !reserve[x]);
         }
     }
 
 private:
-    template <class Condition>
-    void inverser(Condition condition) {
-        for (int y = 0; y < n_; ++y) {
-            std::uint8_t* ligne = sombre_.data() + static_cast<std::size_t>(y) * n_;
-            const std::uint8_t* reserve = reserve_.data() + static_cast<std::size_t>(y) * n_;
-            for (int x = 0; x < n_; ++x) ligne[x] ^= static_cast<std::uint8_t>(condition(x, y) & !reserve[x]);
-        }
-    }
-
     void dessinerReperes(int cx, int cy) {
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
@@ -287,30 +343,162 @@ private:
     std::vector<std::uint8_t> reserve_;
 };
 
-// Penalty of one line of modules (a row or a column): runs and finder-like patterns. The
-// line sits in `ligne` between four light modules on either side, which stand for the
-// outside of the matrix.
-int penaliteLigne(const std::uint8_t* ligne, int n) {
-    int score = 0;
-    const std::uint8_t* m = ligne + 4;
-    // Runs of five or more.
-    int longueur = 1;
-    for (int i = 1; i <= n; ++i) {
-        if (i < n && m[i] == m[i - 1]) {
-            ++longueur;
-            continue;
+// ---- Penalty, on lines packed in bits -------------------------------------------------------
+
+// A row or a column of at most 177 modules, module i at bit i + 4 (word i / 64 of bit
+// i % 64): the light bits below and above the line stand for the outside of the matrix, four
+// before it and at least eight after it. Every rule is then a few word operations per line.
+constexpr int kTailleMax = 177;
+constexpr int kDecalage = 4;
+
+struct Ligne {
+    std::array<std::uint64_t, 3> w{};
+
+    void fixer(int bit, bool valeur) {
+        const std::uint64_t b = std::uint64_t{1} << (bit & 63);
+        auto& mot = w[static_cast<std::size_t>(bit >> 6)];
+        mot = valeur ? mot | b : mot & ~b;
+    }
+    // Bit j of the result is bit j + k (1 ≤ k ≤ 63); beyond the last word, light.
+    Ligne operator>>(int k) const {
+        return {{(w[0] >> k) | (w[1] << (64 - k)), (w[1] >> k) | (w[2] << (64 - k)), w[2] >> k}};
+    }
+    // Bit j of the result is bit j − k (1 ≤ k ≤ 63); below bit 0, light.
+    Ligne operator<<(int k) const {
+        return {{w[0] << k, (w[1] << k) | (w[0] >> (64 - k)), (w[2] << k) | (w[1] >> (64 - k))}};
+    }
+    Ligne operator&(const Ligne& o) const { return {{w[0] & o.w[0], w[1] & o.w[1], w[2] & o.w[2]}}; }
+    Ligne operator|(const Ligne& o) const { return {{w[0] | o.w[0], w[1] | o.w[1], w[2] | o.w[2]}}; }
+    Ligne operator^(const Ligne& o) const { return {{w[0] ^ o.w[0], w[1] ^ o.w[1], w[2] ^ o.w[2]}}; }
+    Ligne operator~() const { return {{~w[0], ~w[1], ~w[2]}}; }
+    int compte() const { return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]); }
+};
+
+// Bits [debut, fin).
+Ligne plage(int debut, int fin) {
+    Ligne l;
+    for (int i = debut; i < fin; ++i) l.fixer(i, true);
+    return l;
+}
+
+// The line whose module i is bit i % 12 of `periode`, for every i the line holds.
+Ligne repeter(std::uint32_t periode) {
+    Ligne l;
+    for (std::size_t mot = 0; mot < l.w.size(); ++mot) {
+        // Bit b of this word is module 64 × mot + b − 4: the period starts at that module's phase.
+        const int phase = static_cast<int>((64 * mot + kPeriodeMasques - kDecalage) % kPeriodeMasques);
+        std::uint64_t p = ((periode >> phase) | (periode << (kPeriodeMasques - phase))) & 0xFFF;
+        p |= p << 12;
+        p |= p << 24;
+        p |= p << 48;
+        l.w[mot] = p;
+    }
+    return l;
+}
+
+class Penalite {
+public:
+    explicit Penalite(int n) : n_(n), debutsSuites_(plage(kDecalage, kDecalage + n - 4)), debutsCarres_(plage(kDecalage, kDecalage + n - 1)) {}
+
+    // `lignes` and `colonnes` are the same n × n matrix read both ways.
+    int score(std::span<const Ligne> lignes, std::span<const Ligne> colonnes) const {
+        int score = 0, sombres = 0;
+        for (int y = 0; y < n_; ++y) {
+            const Ligne& l = lignes[static_cast<std::size_t>(y)];
+            score += suitesEtReperes(l);
+            sombres += l.compte();
+            if (y + 1 < n_) {
+                // A 2 × 2 square of one colour: the pairs above and below agree, and so do the two on top.
+                const Ligne memes = ~(l ^ lignes[static_cast<std::size_t>(y) + 1]);
+                score += 3 * (memes & (memes >> 1) & ~(l ^ (l >> 1)) & debutsCarres_).compte();
+            }
         }
-        if (longueur >= 5) score += 3 + (longueur - 5);
-        longueur = 1;
+        for (int x = 0; x < n_; ++x) score += suitesEtReperes(colonnes[static_cast<std::size_t>(x)]);
+        const long total = static_cast<long>(n_) * n_;
+        score += static_cast<int>(10 * (std::labs(20L * sombres - 10 * total) / total));
+        return score;
     }
-    // Dark-light-dark-dark-dark-light-dark with four light modules on either side.
-    for (int i = 0; i + 7 <= n; ++i) {
-        if (!(m[i] & ~m[i + 1] & m[i + 2] & m[i + 3] & m[i + 4] & ~m[i + 5] & m[i + 6] & 1)) continue;
-        const bool avant = (m[i - 1] | m[i - 2] | m[i - 3] | m[i - 4]) == 0;
-        const bool apres = (m[i + 7] | m[i + 8] | m[i + 9] | m[i + 10]) == 0;
-        if (avant || apres) score += 40;
+
+private:
+    // Runs of five or more of one colour, and dark-light-dark-dark-dark-light-dark with four
+    // light modules before or after it.
+    int suitesEtReperes(const Ligne& l) const {
+        // Bit j: modules j … j + 4 alike. A run of length r ≥ 5 has r − 4 such starts and scores
+        // r − 2: one per start, two more for its first.
+        const Ligne egal = ~(l ^ (l >> 1));
+        const Ligne cinq = egal & (egal >> 1) & (egal >> 2) & (egal >> 3) & debutsSuites_;
+        int score = cinq.compte() + 2 * (cinq & ~(cinq << 1)).compte();
+        const Ligne clair = ~l;
+        const Ligne motif = l & (clair >> 1) & (l >> 2) & (l >> 3) & (l >> 4) & (clair >> 5) & (l >> 6);
+        const Ligne quatreClairs = clair & (clair >> 1) & (clair >> 2) & (clair >> 3);
+        score += 40 * (motif & ((quatreClairs << 4) | (quatreClairs >> 7))).compte();
+        return score;
     }
-    return score;
+
+    int n_;
+    Ligne debutsSuites_, debutsCarres_;
+};
+
+// Rows and columns of an n × n matrix (row by row, 1 = dark) packed in bits.
+void empaqueter(const std::uint8_t* m, int n, std::vector<Ligne>& lignes, std::vector<Ligne>& colonnes) {
+    lignes.assign(static_cast<std::size_t>(n), {});
+    colonnes.assign(static_cast<std::size_t>(n), {});
+    for (int y = 0; y < n; ++y) {
+        const std::uint8_t* ligne = m + static_cast<std::size_t>(y) * n;
+        Ligne& l = lignes[static_cast<std::size_t>(y)];
+        const std::size_t motY = static_cast<std::size_t>((y + kDecalage) >> 6);
+        const int bitY = (y + kDecalage) & 63;
+        for (int x = 0; x < n; ++x) {
+            const std::uint64_t b = ligne[x] != 0;
+            const int bx = x + kDecalage;
+            l.w[static_cast<std::size_t>(bx >> 6)] |= b << (bx & 63);
+            colonnes[static_cast<std::size_t>(x)].w[motY] |= b << bitY;
+        }
+    }
+}
+
+// The mask of lowest penalty for a matrix of data and function patterns (format bits still
+// blank), the lowest number on ties. Each mask is tried on a copy of the packed lines: its
+// inversions are one AND and one XOR per word, its format bits a few bit writes.
+int meilleurMasque(const std::vector<std::uint8_t>& modules, const std::vector<std::uint8_t>& reserve, int n, Niveau niveau) {
+    std::vector<Ligne> lignes, colonnes, libresL, libresC;
+    empaqueter(modules.data(), n, lignes, colonnes);
+    empaqueter(reserve.data(), n, libresL, libresC);
+    const Ligne dedans = plage(kDecalage, kDecalage + n);
+    for (auto* l : {&libresL, &libresC})
+        for (Ligne& ligne : *l) ligne = ~ligne & dedans;
+
+    const Penalite penalite(n);
+    std::vector<Ligne> essaiL(static_cast<std::size_t>(n)), essaiC(static_cast<std::size_t>(n));
+    int meilleur = std::numeric_limits<int>::max(), masque = 0;
+    for (int k = 0; k < 8; ++k) {
+        // The mask's rows of each residue of y modulo 12, and its columns of each residue of x:
+        // one period of 12 bits repeated along the line (and beyond it, where `libres` is 0).
+        std::array<Ligne, kPeriodeMasques> motifL{}, motifC{};
+        for (int r = 0; r < kPeriodeMasques; ++r) {
+            std::uint32_t periodeL = 0, periodeC = 0;
+            for (int i = 0; i < kPeriodeMasques; ++i) {
+                periodeL |= std::uint32_t{conditionMasque(k, i, r)} << i;
+                periodeC |= std::uint32_t{conditionMasque(k, r, i)} << i;
+            }
+            motifL[static_cast<std::size_t>(r)] = repeter(periodeL);
+            motifC[static_cast<std::size_t>(r)] = repeter(periodeC);
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            essaiL[i] = lignes[i] ^ (motifL[i % kPeriodeMasques] & libresL[i]);
+            essaiC[i] = colonnes[i] ^ (motifC[i % kPeriodeMasques] & libresC[i]);
+        }
+        pourFormat(bitsFormat(niveau, k), n, [&](int x, int y, bool b) {
+            essaiL[static_cast<std::size_t>(y)].fixer(x + kDecalage, b);
+            essaiC[static_cast<std::size_t>(x)].fixer(y + kDecalage, b);
+        });
+        const int score = penalite.score(essaiL, essaiC);
+        if (score < meilleur) {
+            meilleur = score;
+            masque = k;
+        }
+    }
+    return masque;
 }
 
 }  // namespace
@@ -338,18 +526,7 @@ int capaciteOctets(int version, Niveau niveau, bool eci) {
 }
 
 std::vector<std::uint8_t> correctionReedSolomon(std::span<const std::uint8_t> donnees, int n) {
-    const auto g = generateur(n);
-    std::vector<std::uint8_t> reste(static_cast<std::size_t>(n), 0);
-    for (const std::uint8_t octet : donnees) {
-        const std::uint8_t facteur = octet ^ reste[0];
-        std::rotate(reste.begin(), reste.begin() + 1, reste.end());
-        reste.back() = 0;
-        if (facteur == 0) continue;
-        const int lf = kCorps.log[facteur];
-        for (int j = 0; j < n; ++j)
-            if (g[j]) reste[j] ^= kCorps.exp[kCorps.log[g[j]] + lf];
-    }
-    return reste;
+    return correction(donnees, Generateur(n));
 }
 
 std::uint16_t bitsFormat(Niveau niveau, int masque) {
@@ -379,27 +556,11 @@ std::vector<int> coordonneesAlignement(int version) {
 }
 
 int penalite(std::span<const std::uint8_t> m, int n) {
-    const std::size_t N = static_cast<std::size_t>(n);
-    int score = 0;
-    std::vector<std::uint8_t> ligne(N + 8, 0);
-    for (std::size_t y = 0; y < N; ++y) {
-        std::copy_n(m.data() + y * N, N, ligne.data() + 4);
-        score += penaliteLigne(ligne.data(), n);
-    }
-    for (std::size_t x = 0; x < N; ++x) {
-        for (std::size_t y = 0; y < N; ++y) ligne[4 + y] = m[y * N + x];
-        score += penaliteLigne(ligne.data(), n);
-    }
-    for (std::size_t y = 0; y + 1 < N; ++y)
-        for (std::size_t x = 0; x + 1 < N; ++x) {
-            const auto c = m[y * N + x];
-            if (c == m[y * N + x + 1] && c == m[(y + 1) * N + x] && c == m[(y + 1) * N + x + 1]) score += 3;
-        }
-    long sombres = 0;
-    for (const auto v : m) sombres += v;
-    const long total = static_cast<long>(N * N);
-    score += static_cast<int>(10 * (std::labs(20 * sombres - 10 * total) / total));
-    return score;
+    if (n < 1 || n > kTailleMax || m.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
+        throw std::invalid_argument("penalite : matrice de 1 à 177 modules de côté attendue");
+    std::vector<Ligne> lignes, colonnes;
+    empaqueter(m.data(), n, lignes, colonnes);
+    return Penalite(n).score(lignes, colonnes);
 }
 
 // ---- Encoding ---------------------------------------------------------------------------------
@@ -444,11 +605,12 @@ QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& opt
     const int longueurCourte = total / nbBlocs - e;
     std::vector<std::span<const std::uint8_t>> blocs;
     std::vector<std::vector<std::uint8_t>> corrections;
+    const Generateur generateurBlocs(e);
     std::size_t pos = 0;
     for (int b = 0; b < nbBlocs; ++b) {
         const std::size_t longueur = static_cast<std::size_t>(longueurCourte + (b < courts ? 0 : 1));
         blocs.emplace_back(donnees.data() + pos, longueur);
-        corrections.push_back(correctionReedSolomon(blocs.back(), e));
+        corrections.push_back(correction(blocs.back(), generateurBlocs));
         pos += longueur;
     }
     std::vector<std::uint8_t> codewords;
@@ -465,20 +627,7 @@ QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& opt
     m.placer(codewords);
 
     // 9. The mask with the lowest penalty, the lowest number on ties.
-    int masque = options.masque;
-    if (masque < 0) {
-        int meilleur = std::numeric_limits<int>::max();
-        for (int k = 0; k < 8; ++k) {
-            m.masquer(k);
-            m.dessinerFormat(bitsFormat(niveau, k));
-            const int score = penalite(m.modules(), m.taille());
-            if (score < meilleur) {
-                meilleur = score;
-                masque = k;
-            }
-            m.masquer(k);
-        }
-    }
+    const int masque = options.masque >= 0 ? options.masque : meilleurMasque(m.modules(), m.reserve(), m.taille(), niveau);
     m.masquer(masque);
     m.dessinerFormat(bitsFormat(niveau, masque));
 
@@ -506,15 +655,37 @@ std::string qrSvg(const QrCode& qr) {
          " " + unites + "\" shape-rendering=\"crispEdges\">\n";
     s += "<rect width=\"" + unites + "\" height=\"" + unites + "\" fill=\"#ffffff\"/>\n";
     s += "<path fill=\"#000000\" d=\"";
-    for (int y = 0; y < qr.taille; ++y)
+    // One "M<x> <y>h1v1h-1z" per dark module, written in place: the coordinates (below 1000)
+    // come from a table of their decimal digits.
+    const int unitesMax = qr.taille + 2 * kMargeQr;
+    std::vector<std::array<char, 4>> chiffres(static_cast<std::size_t>(unitesMax));  // digits, then their count
+    for (int v = 0; v < unitesMax; ++v) {
+        auto& c = chiffres[static_cast<std::size_t>(v)];
+        const int n = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        for (int k = n - 1, r = v; k >= 0; --k, r /= 10) c[static_cast<std::size_t>(k)] = static_cast<char>('0' + r % 10);
+        c[3] = static_cast<char>(n);
+    }
+    const std::size_t sombres = static_cast<std::size_t>(std::count_if(qr.modules.begin(), qr.modules.end(), [](std::uint8_t m) { return m != 0; }));
+    const std::size_t debut = s.size();
+    s.resize(debut + sombres * 16);  // 'M', 3 digits, ' ', 3 digits, "h1v1h-1z"
+    char* o = s.data() + debut;
+    auto ecrire = [&o](const std::array<char, 4>& c) {
+        for (int k = 0; k < c[3]; ++k) *o++ = c[static_cast<std::size_t>(k)];
+    };
+    for (int y = 0; y < qr.taille; ++y) {
+        const std::uint8_t* ligne = qr.modules.data() + static_cast<std::size_t>(y) * qr.taille;
+        const auto& cy = chiffres[static_cast<std::size_t>(y + kMargeQr)];
         for (int x = 0; x < qr.taille; ++x)
-            if (qr.sombre(x, y)) {
-                s += 'M';
-                s += std::to_string(x + kMargeQr);
-                s += ' ';
-                s += std::to_string(y + kMargeQr);
-                s += "h1v1h-1z";
+            if (ligne[x]) {
+                *o++ = 'M';
+                ecrire(chiffres[static_cast<std::size_t>(x + kMargeQr)]);
+                *o++ = ' ';
+                ecrire(cy);
+                std::memcpy(o, "h1v1h-1z", 8);
+                o += 8;
             }
+    }
+    s.resize(static_cast<std::size_t>(o - s.data()));
     s += "\"/>\n</svg>\n";
     return s;
 }

@@ -71,7 +71,8 @@ std::uint16_t bitsFormat(Niveau niveau, int masque);
 std::uint32_t bitsVersion(int version);
 // The alignment-pattern centres of a version (empty for version 1).
 std::vector<int> coordonneesAlignement(int version);
-// Penalty score of a finished matrix of side `taille` (row by row, 1 = dark).
+// Penalty score of a finished matrix of side `taille` (row by row, 1 = dark), 1 to 177;
+// any other size throws std::invalid_argument.
 int penalite(std::span<const std::uint8_t> modules, int taille);
 
 }  // namespace quorix::text

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,6 +230,11 @@ TEST(QrPenalty, HandComputedScores) {
         {{"1011101", "0000000", "0000000", "0000000", "0000000", "0000000", "0000000"}, 260, "finder-like row"},
     };
     for (const auto& c : cas) EXPECT_EQ(penalite(matrice(c.lignes), static_cast<int>(c.lignes.size())), c.score) << c.about;
+    // Lines are packed in three words: a side beyond the largest symbol, or a matrix of the
+    // wrong size, is refused rather than misread.
+    EXPECT_THROW(penalite(std::vector<std::uint8_t>(178 * 178), 178), std::invalid_argument);
+    EXPECT_THROW(penalite(std::vector<std::uint8_t>(24), 5), std::invalid_argument);
+    EXPECT_NO_THROW(penalite(std::vector<std::uint8_t>(177 * 177), 177));
 }
 
 // The same rules written a second way: each line padded with four light modules and read as text.
