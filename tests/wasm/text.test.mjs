@@ -21,8 +21,11 @@ test('versions, matrix and files as natively', async () => {
   assert.equal(moteur.appeler('qrcode', { texte: 'a'.repeat(17), niveau: 'M' }).valeur.version, 2);
   assert.equal(moteur.appeler('qrcode', { texte: 'x'.repeat(2953), niveau: 'L' }).valeur.version, 40);
 
-  const { fichiers: [svg] } = moteur.appeler('qrcode', { texte: 'https://quorix.app', format: 'svg' });
+  const { valeur, fichiers: [svg] } = moteur.appeler('qrcode', { texte: 'https://quorix.app', format: 'svg' });
   assert.equal(svg.nom, 'qrcode.svg');
+  // A download carries the file alone: the page draws from the call without a format.
+  assert.equal(valeur.taille, 25);
+  assert.equal(valeur.modules, undefined);
   assert.match(new TextDecoder().decode(svg.octets), /^<\?xml[^]*<svg [^>]*width="264" height="264"/);
 });
 

@@ -318,16 +318,23 @@ TEST(QrEntryPoint, ValueFilesAndErrors) {
     EXPECT_EQ(j["value"]["modules"][0].get<std::string>().substr(0, 8), "11111110");
     EXPECT_TRUE(fichiers.empty());
 
+    // With a format, the file comes alone: the page only downloads it.
     j = quorix::engine::runToJson(r, "qrcode", {{{"texte", "abc"}, {"format", "png"}}, {}}, fichiers);
     ASSERT_EQ(fichiers.size(), 1u);
     EXPECT_EQ(fichiers[0].name, "qrcode.png");
     EXPECT_EQ(fichiers[0].type, "image/png");
+    EXPECT_EQ(fichiers[0].bytes, qrPng(encoderQr("abc", Niveau::M)));
     EXPECT_EQ(j["value"]["niveau"], "M");  // the default level
+    EXPECT_EQ(j["value"]["taille"], 21);
+    EXPECT_FALSE(j["value"].contains("modules")) << j.dump();
     fichiers.clear();
-    quorix::engine::runToJson(r, "qrcode", {{{"texte", "abc"}, {"format", "svg"}, {"niveau", "H"}}, {}}, fichiers);
+    j = quorix::engine::runToJson(r, "qrcode", {{{"texte", "abc"}, {"format", "svg"}, {"niveau", "H"}}, {}}, fichiers);
     ASSERT_EQ(fichiers.size(), 1u);
     EXPECT_EQ(fichiers[0].name, "qrcode.svg");
     EXPECT_EQ(fichiers[0].type, "image/svg+xml");
+    const std::string svg = qrSvg(encoderQr("abc", Niveau::H));
+    EXPECT_EQ(fichiers[0].bytes, std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    EXPECT_FALSE(j["value"].contains("modules")) << j.dump();
 
     const std::vector<std::pair<quorix::engine::Json, const char*>> erreurs = {
         {{{"texte", std::string(2954, 'a')}, {"niveau", "L"}}, "tropLong"},
