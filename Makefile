@@ -36,6 +36,7 @@ bench: build
 	node tests/bench/calc.mjs
 	node tests/bench/pdf-fusion.mjs
 	node tests/bench/texte.mjs
+	node tests/bench/qrcode.mjs
 	xvfb-run -a dbus-run-session -- node tests/bench/startup.mjs 2>/dev/null
 
 clean:
