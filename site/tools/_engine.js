@@ -33,6 +33,25 @@ function chaine(m, texte) {
   return ptr;
 }
 
+// The arguments and the answer cross as JSON text, megabytes of it for large texts: the
+// platform's encoder and decoder handle them at native speed. JSON.stringify escapes lone
+// surrogates, so the text is well formed and the bytes are the ones chaine() would write.
+const encodeur = new TextEncoder();
+const decodeur = new TextDecoder();
+
+function json(m, valeur) {
+  const octets = encodeur.encode(JSON.stringify(valeur));
+  const ptr = m._malloc(octets.length + 1);
+  m.HEAPU8.set(octets, ptr);
+  m.HEAPU8[ptr + octets.length] = 0;
+  return ptr;
+}
+
+function lireJson(m, ptr) {
+  const fin = m.HEAPU8.indexOf(0, ptr);
+  return JSON.parse(decodeur.decode(m.HEAPU8.subarray(ptr, fin)));
+}
+
 // Wraps an instantiated engine module (exposed for Node tests, which instantiate the
 // module themselves).
 export function lier(m) {
@@ -50,9 +69,9 @@ export function lier(m) {
           const ptr = m._quorix_file_reserve(n, t, octets.length);
           m.HEAPU8.set(octets, ptr);
         }
-        const n = chaine(m, nom), a = chaine(m, JSON.stringify(args));
+        const n = chaine(m, nom), a = json(m, args);
         aLiberer.push(n, a);
-        const reponse = JSON.parse(m.UTF8ToString(m._quorix_call(n, a)));
+        const reponse = lireJson(m, m._quorix_call(n, a));
         if (!reponse.ok) {
           const e = reponse.error ?? {};
           throw new ErreurMoteur(e.code ?? 'interne', e.message ?? 'Le calcul a échoué.', e.values ?? {});

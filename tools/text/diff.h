@@ -38,15 +38,17 @@ struct OptionsDiff {
 
 enum class Operation : char { Egal = ' ', Ajout = '+', Suppression = '-' };
 
+// Texts of lines and pieces are views into the texts given to comparerTextes, which must
+// outlive the result.
 struct MorceauDiff {
-    std::string texte;
+    std::string_view texte;
     bool change = false;  // removed (left line) or added (right line) words
 };
 
 struct LigneDiff {
     Operation op;
     std::size_t numero;                // 1-based: the first text's for = and -, the second's for +
-    std::string texte;                 // the line as written
+    std::string_view texte;            // the line as written
     bool modifiee = false;             // half of a modified pair
     std::vector<MorceauDiff> morceaux; // only for modified pairs: the line in words and spaces
 };

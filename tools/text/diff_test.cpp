@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "registre.h"
+#include "texte.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(Comparer, WordDetailInsideTheChangedLine) {
     ASSERT_EQ(r.lignes.size(), 2u);
     auto decrire = [](const LigneDiff& l) {
         std::string s;
-        for (const auto& m : l.morceaux) s += m.change ? "[" + m.texte + "]" : m.texte;
+        for (const auto& m : l.morceaux) s += m.change ? "[" + std::string(m.texte) + "]" : std::string(m.texte);
         return s;
     };
     EXPECT_EQ(decrire(r.lignes[0]), "Livraison sous [quinze] jours [ouvrés.]");
@@ -141,6 +142,25 @@ TEST(Comparer, Table) {
     EXPECT_FALSE(q.lignes[1].modifiee);
     EXPECT_TRUE(q.lignes[2].modifiee && q.lignes[3].modifiee);
     EXPECT_FALSE(q.lignes[4].modifiee);
+}
+
+// Lines are compared as UTF-8 bytes: every character must be classed as white space or not
+// exactly as estEspace does, at the ends of a line, inside it and between words.
+TEST(Comparer, WhiteSpaceIsEstEspaceForEveryCharacter) {
+    OptionsDiff o;
+    for (char32_t c = 1; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 0x3F) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string car;
+        ajouterUtf8(car, c);
+        if (c == U'\n') continue;
+        const bool blanc = estEspace(c);
+        const Comparaison dedans = comparerTextes("a" + car + car + "b", "a b", std::nullopt, std::nullopt, o);
+        const Comparaison bouts = comparerTextes(car + "x" + car, "x", std::nullopt, std::nullopt, o);
+        ASSERT_EQ(dedans.identiques(), blanc) << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(bouts.identiques(), blanc) << std::hex << static_cast<std::uint32_t>(c);
+        // Not white space: "a??b" is one word, changed as a whole against "a", " ", "b".
+        if (!blanc) ASSERT_EQ(dedans.lignes.at(0).morceaux.size(), 1u) << std::hex << static_cast<std::uint32_t>(c);
+    }
 }
 
 TEST(Comparer, IgnoringCaseUsesThePagesLowerCasedText) {
@@ -233,8 +253,8 @@ TEST(Comparer, CountsAgreeWithDiff) {
         // The rows rebuild both texts.
         std::vector<std::string> ra, rb;
         for (const auto& l : r.lignes) {
-            if (l.op != Operation::Ajout) ra.push_back(l.texte);
-            if (l.op != Operation::Suppression) rb.push_back(l.texte);
+            if (l.op != Operation::Ajout) ra.emplace_back(l.texte);
+            if (l.op != Operation::Suppression) rb.emplace_back(l.texte);
         }
         EXPECT_EQ(ra, a) << "trial " << essai;
         EXPECT_EQ(rb, b) << "trial " << essai;

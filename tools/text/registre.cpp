@@ -60,6 +60,13 @@ std::optional<std::string> texteFacultatif(const Json& args, const char* cle) {
     return text(args, cle);
 }
 
+// A text argument read in place, without a copy (the compared texts are large); empty when absent.
+std::string_view texteEnPlace(const Json& args, const char* cle) {
+    if (!args.contains(cle) || args[cle].is_null()) return {};
+    if (!args[cle].is_string()) text(args, cle);  // throws the usual refusal
+    return args[cle].get_ref<const std::string&>();
+}
+
 std::string joindre(const std::vector<std::string>& lignes) {
     std::string out;
     for (const auto& l : lignes) {
@@ -164,40 +171,52 @@ Result caracteresInvisibles(const Call& c) {
 // {texteA, texteB, ignorerEspaces = true, ignorerCasse = false, minusculesA, minusculesB
 // (needed when ignorerCasse: each text lower-cased by the page), detailMots = true} →
 // {identiques, resume, ajouts, suppressions, inchangees, lignes: [{op: " "|"+"|"-", numero,
-// texte, modifiee, morceaux: [{texte, change}]}], rapport}
+// texte, modifiee, morceaux: [{texte, change}]}]}. The copied report is the page's, built
+// from `lignes` as rapportComparaison does.
 Result comparerDeuxTextes(const Call& c) {
     OptionsDiff o;
     o.ignorerEspaces = drapeau(c.args, "ignorerEspaces", o.ignorerEspaces);
     o.detailMots = drapeau(c.args, "detailMots", o.detailMots);
     const bool casse = drapeau(c.args, "ignorerCasse", false);
-    const std::string a = text(c.args, "texteA"), b = text(c.args, "texteB");
-    std::optional<std::string> ma, mb;
+    const std::string_view a = texteEnPlace(c.args, "texteA"), b = texteEnPlace(c.args, "texteB");
+    std::optional<std::string_view> ma, mb;
     if (casse) {
-        ma = texteFacultatif(c.args, "minusculesA");
-        mb = texteFacultatif(c.args, "minusculesB");
+        auto facultatif = [&](const char* cle) -> std::optional<std::string_view> {
+            if (!c.args.contains(cle) || c.args[cle].is_null()) return std::nullopt;
+            return texteEnPlace(c.args, cle);
+        };
+        ma = facultatif("minusculesA");
+        mb = facultatif("minusculesB");
         if (!ma || !mb) {
             const char* nom = ma ? "minusculesB" : "minusculesA";
             throw EngineError("argument", std::string("Texte en minuscules attendu : ") + nom + ".", {{"name", nom}});
         }
     }
-    auto vue = [](const std::optional<std::string>& s) {
-        return s ? std::optional<std::string_view>(*s) : std::nullopt;
-    };
-    const Comparaison r = comparerTextes(a, b, vue(ma), vue(mb), o);
-    Json lignes = Json::array();
+    const Comparaison r = comparerTextes(a, b, ma, mb, o);
+    // Built member by member: a braced list would copy every line's text once more.
+    Json::array_t lignes;
+    lignes.reserve(r.lignes.size());
     for (const auto& l : r.lignes) {
-        Json ligne = {{"op", std::string(1, static_cast<char>(l.op))}, {"numero", l.numero}, {"texte", l.texte},
-                      {"modifiee", l.modifiee}};
+        Json::object_t ligne;
+        ligne.emplace("op", std::string(1, static_cast<char>(l.op)));
+        ligne.emplace("numero", l.numero);
+        ligne.emplace("texte", std::string(l.texte));
+        ligne.emplace("modifiee", l.modifiee);
         if (l.modifiee) {
-            Json morceaux = Json::array();
-            for (const auto& m : l.morceaux) morceaux.push_back({{"texte", m.texte}, {"change", m.change}});
-            ligne["morceaux"] = std::move(morceaux);
+            Json::array_t morceaux;
+            morceaux.reserve(l.morceaux.size());
+            for (const auto& m : l.morceaux) {
+                Json::object_t morceau;
+                morceau.emplace("texte", std::string(m.texte));
+                morceau.emplace("change", m.change);
+                morceaux.emplace_back(std::move(morceau));
+            }
+            ligne.emplace("morceaux", std::move(morceaux));
         }
-        lignes.push_back(std::move(ligne));
+        lignes.emplace_back(std::move(ligne));
     }
     return {{{"identiques", r.identiques()}, {"resume", resumeComparaison(r)}, {"ajouts", r.ajouts},
-             {"suppressions", r.suppressions}, {"inchangees", r.inchangees}, {"lignes", std::move(lignes)},
-             {"rapport", rapportComparaison(r)}}, {}};
+             {"suppressions", r.suppressions}, {"inchangees", r.inchangees}, {"lignes", std::move(lignes)}}, {}};
 }
 
 }  // namespace
@@ -220,7 +239,7 @@ void enregistrer(engine::Registry& registry) {
                   "Caractères invisibles : {texte, retirerParasites?, retirerDirection?, remplacerEspaces?, remplacerInsecables?, corrigerLettres?} → {resume, details, lettres, apercu, nettoye}",
                   caracteresInvisibles});
     registry.add({"text-diff", "text-diff",
-                  "Comparaison : {texteA, texteB, ignorerEspaces?, ignorerCasse?, minusculesA?, minusculesB?, detailMots?} → {resume, lignes, rapport}",
+                  "Comparaison : {texteA, texteB, ignorerEspaces?, ignorerCasse?, minusculesA?, minusculesB?, detailMots?} → {resume, lignes}",
                   comparerDeuxTextes});
     enregistrerDeveloppeur(registry);
     enregistrerJeton(registry);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -16,16 +17,22 @@ using engine::EngineError;
 
 // ---- UTF-8 and character classes ------------------------------------------------------
 
+namespace {
+
+[[noreturn]] void refuserUtf8(std::size_t position) {
+    throw EngineError("utf8", "Le texte n'est pas de l'UTF-8 valide (octet " + std::to_string(position) + ").",
+                      {{"position", position}});
+}
+
+}  // namespace
+
 std::u32string decoderUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
-    auto refuser = [](std::size_t position) {
-        throw EngineError("utf8", "Le texte n'est pas de l'UTF-8 valide (octet " + std::to_string(position) + ").",
-                          {{"position", position}});
-    };
+    auto refuser = [](std::size_t position) { refuserUtf8(position); };
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
@@ -50,6 +57,40 @@ std::u32string decoderUtf8(std::string_view s) {
         i += longueur;
     }
     return out;
+}
+
+void verifierUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            // Plain ASCII goes eight bytes at a time.
+            std::uint64_t huit;
+            if (n - i >= 8 && (std::memcpy(&huit, p + i, 8), (huit & 0x8080808080808080ull) == 0)) i += 8;
+            else ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {  // two bytes, the common case of accented letters
+            if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80) refuserUtf8(i);
+            i += 2;
+            continue;
+        }
+        std::size_t longueur;
+        char32_t c;
+        char32_t minimum;
+        if (b >= 0xE0 && b <= 0xEF) longueur = 3, c = b & 0x0F, minimum = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4) longueur = 4, c = b & 0x07, minimum = 0x10000;
+        else refuserUtf8(i);
+        if (n - i < longueur) refuserUtf8(i);
+        for (std::size_t k = 1; k < longueur; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) refuserUtf8(i);
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) refuserUtf8(i);
+        i += longueur;
+    }
 }
 
 void ajouterUtf8(std::string& out, char32_t c) { core::appendUtf8(out, c); }

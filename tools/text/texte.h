@@ -28,6 +28,8 @@ namespace quorix::text {
 // Decodes strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 // Throws EngineError("utf8", …, {position}) on the first ill-formed sequence.
 std::u32string decoderUtf8(std::string_view utf8);
+// The same checks and the same error, without decoding.
+void verifierUtf8(std::string_view utf8);
 void ajouterUtf8(std::string& out, char32_t c);
 std::string encoderUtf8(std::u32string_view texte);
 

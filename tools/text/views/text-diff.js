@@ -33,6 +33,9 @@ const T = tr('text-diff', {
 const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
+// The copied report, one row per line: the mark, the number right-aligned in five
+// characters, two spaces, the text.
+const rapport = (lignes) => lignes.map((l) => `${l.op}${String(l.numero).padStart(5)}  ${l.texte}`).join('\n');
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
 const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
   : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
@@ -132,7 +135,7 @@ function update() {
     annoncer(fill(T('summary'), { added: nombre(r.ajouts), addedLabel: unite('added', r.ajouts),
       removed: nombre(r.suppressions), removedLabel: unite('removed', r.suppressions) }), '');
   }
-  const btnCopier = button(T('copyReport'), () => copy(r.rapport, btnCopier));
+  const btnCopier = button(T('copyReport'), () => copy(rapport(r.lignes), btnCopier));
   resultat.append(
     stats([[nombre(r.ajouts), T('additions')], [nombre(r.suppressions), T('deletions')], [nombre(r.inchangees), T('unchanged')]]),
     tableau(r.lignes),
