@@ -5,18 +5,9 @@
 // documents. Prints the median and minimum of several calls; asserts nothing.
 //
 //   node tests/bench/texte.mjs     RUNS=n   QUORIX_WASM_DIR=wasm build dir (default build/wasm)
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { banc } from './_appels.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-process.env.QUORIX_SOURCE_DIR ??= root;
-process.env.QUORIX_WASM_DIR ??= path.join(root, 'build/wasm');
-const { moteurWasm } = await import('../lib/moteur.mjs');
-const { moteur } = await moteurWasm('text');
-
-const runs = Math.max(1, Number(process.env.RUNS ?? 9));
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const { moteur, chrono, entete, fin } = await banc('text', { runs: 9, decimales: 1 });
 
 // The same French-looking prose as the native benchmark: words drawn by a seeded generator,
 // lines of about `longueur` bytes, up to `octets` bytes.
@@ -47,20 +38,8 @@ function modifier(texte, pas, graine) {
   }).join('\n');
 }
 
-function chrono(nom, appel) {
-  appel();  // the first call grows the engine's memory; it is not counted
-  const fois = [];
-  for (let i = 0; i < runs; ++i) {
-    const t = performance.now();
-    appel();
-    fois.push(performance.now() - t);
-  }
-  console.log(`${nom.padEnd(34)} ${median(fois).toFixed(1).padStart(8)} ms ${Math.min(...fois).toFixed(1).padStart(8)} ms`);
-}
-
 const a = document(1 << 20, 3);
-console.log(`text engine (wasm), 1 MB a side (${a.split('\n').length} lines), ${runs} calls each`);
-console.log(`${''.padEnd(34)} ${'median'.padStart(11)} ${'min'.padStart(11)}`);
+entete(`text engine (wasm), 1 MB a side (${a.split('\n').length} lines)`);
 chrono('word count', () => moteur.appeler('word-count', { texte: a }));
 for (const pas of [100, 10, 1]) {
   const b = modifier(a, pas, 4);
@@ -68,5 +47,4 @@ for (const pas of [100, 10, 1]) {
 }
 const c = document(1 << 20, 5), d = document(1 << 20, 6);
 chrono('difference, unrelated texts', () => moteur.appeler('text-diff', { texteA: c, texteB: d }));
-const load = os.loadavg().map((x) => x.toFixed(2)).join(' ');
-console.log(`load average: ${load}; ${os.cpus().length} CPUs. The native figures: build/native/tools/text/texte_bench.`);
+fin('build/native/tools/text/texte_bench');

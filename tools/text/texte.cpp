@@ -24,20 +24,24 @@ namespace {
                       {{"position", position}});
 }
 
-}  // namespace
-
-std::u32string decoderUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
+// Walks strict UTF-8, calling `car(c)` for each character; throws at the first ill-formed
+// sequence. Plain ASCII goes eight bytes at a time.
+template <class F>
+void lireUtf8(std::string_view s, F&& car) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
-    auto refuser = [](std::size_t position) { refuserUtf8(position); };
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out.push_back(b);
-            ++i;
+            std::uint64_t huit;
+            if (n - i >= 8 && (std::memcpy(&huit, p + i, 8), (huit & 0x8080808080808080ull) == 0)) {
+                for (std::size_t k = 0; k < 8; ++k) car(char32_t{p[i + k]});
+                i += 8;
+            } else {
+                car(char32_t{b});
+                ++i;
+            }
             continue;
         }
         std::size_t longueur;
@@ -46,42 +50,6 @@ std::u32string decoderUtf8(std::string_view s) {
         if (b >= 0xC2 && b <= 0xDF) longueur = 2, c = b & 0x1F, minimum = 0x80;
         else if (b >= 0xE0 && b <= 0xEF) longueur = 3, c = b & 0x0F, minimum = 0x800;
         else if (b >= 0xF0 && b <= 0xF4) longueur = 4, c = b & 0x07, minimum = 0x10000;
-        else refuser(i);
-        if (n - i < longueur) refuser(i);
-        for (std::size_t k = 1; k < longueur; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) refuser(i);
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) refuser(i);
-        out.push_back(c);
-        i += longueur;
-    }
-    return out;
-}
-
-void verifierUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            // Plain ASCII goes eight bytes at a time.
-            std::uint64_t huit;
-            if (n - i >= 8 && (std::memcpy(&huit, p + i, 8), (huit & 0x8080808080808080ull) == 0)) i += 8;
-            else ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {  // two bytes, the common case of accented letters
-            if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80) refuserUtf8(i);
-            i += 2;
-            continue;
-        }
-        std::size_t longueur;
-        char32_t c;
-        char32_t minimum;
-        if (b >= 0xE0 && b <= 0xEF) longueur = 3, c = b & 0x0F, minimum = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) longueur = 4, c = b & 0x07, minimum = 0x10000;
         else refuserUtf8(i);
         if (n - i < longueur) refuserUtf8(i);
         for (std::size_t k = 1; k < longueur; ++k) {
@@ -89,8 +57,22 @@ void verifierUtf8(std::string_view s) {
             c = (c << 6) | (p[i + k] & 0x3F);
         }
         if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) refuserUtf8(i);
+        car(c);
         i += longueur;
     }
+}
+
+}  // namespace
+
+std::u32string decoderUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    lireUtf8(s, [&](char32_t c) { out.push_back(c); });
+    return out;
+}
+
+void verifierUtf8(std::string_view s) {
+    lireUtf8(s, [](char32_t) {});
 }
 
 void ajouterUtf8(std::string& out, char32_t c) { core::appendUtf8(out, c); }

@@ -58,18 +58,24 @@ TEST(Utf8, RefusesIllFormedTextWithItsOffset) {
         {"truncated at the end", "été\xC3", 5},
         {"continuation missing inside", "\xE2\x80" "a", 0},
         {"byte 0xFF", "\xFF", 0},
+        {"after a run of ASCII read eight bytes at a time", "abcdefghijklmnop\xE9t\xE9", 16},
     };
-    for (const auto& c : cases) {
-        try {
-            decoderUtf8(c.bytes);
-            ADD_FAILURE() << c.about;
-        } catch (const EngineError& e) {
-            EXPECT_EQ(e.code, "utf8") << c.about;
-            EXPECT_EQ(e.values["position"], c.position) << c.about;
+    // The check alone refuses exactly what the decoder refuses.
+    const std::pair<const char*, void (*)(std::string_view)> lectures[] = {
+        {"decoderUtf8", [](std::string_view s) { decoderUtf8(s); }}, {"verifierUtf8", verifierUtf8}};
+    for (const auto& [nom, lire] : lectures)
+        for (const auto& c : cases) {
+            try {
+                lire(c.bytes);
+                ADD_FAILURE() << nom << ": " << c.about;
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.code, "utf8") << nom << ": " << c.about;
+                EXPECT_EQ(e.values["position"], c.position) << nom << ": " << c.about;
+            }
         }
-    }
     const std::string valide = "aé€😀\xF4\x8F\xBF\xBF";
     EXPECT_EQ(encoderUtf8(decoderUtf8(valide)), valide);
+    EXPECT_NO_THROW(verifierUtf8(valide + "0123456789abcdef" + valide));
     EXPECT_EQ(longueurUtf16(decoderUtf8(valide)), 1u + 1 + 1 + 2 + 2);
 }
 
