@@ -12,7 +12,6 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::quote;
 using test::run;
-
-Bytes readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string b = s.str();
-    return Bytes(b.begin(), b.end());
-}
 
 fs::path scratch(const std::string& name) { return test::scratchDir() / name; }
 
@@ -117,7 +108,7 @@ Source qpdfVariant(const std::string& name, const std::string& options) {
 Source damagedXref() {
     Source s = qpdfVariant("qpdf-classic", "--object-streams=disable");
     if (s.file.empty()) return s;
-    Bytes b = readAll(s.file);
+    Bytes b = test::readFile(s.file);
     std::string text(b.begin(), b.end());
     const std::size_t table = text.rfind("\nxref\n");
     if (table == std::string::npos) return {{}, "no classic table in qpdf's output"};
@@ -153,7 +144,7 @@ TEST_P(Corpus, PagesSizesAndCopiesAgreeWithTheOracles) {
     const Source src = c.make();
     if (src.file.empty()) GTEST_SKIP() << src.skip;
 
-    auto doc = loadPdf(readAll(src.file));
+    auto doc = loadPdf(test::readFile(src.file));
     EXPECT_EQ(doc->recovered(), c.recovered);
     const auto& pages = doc->getPages();
     // qpdf prints its warnings about a damaged file before the count.
@@ -221,7 +212,7 @@ TEST(CorpusChiffre, EncryptedFilesAreRefusedWithThePasswordMessage) {
         const Source s = qpdfVariant("qpdf-chiffre", options);
         if (s.file.empty()) GTEST_SKIP() << s.skip;
         try {
-            loadPdf(readAll(s.file));
+            loadPdf(test::readFile(s.file));
             ADD_FAILURE() << "opened";
         } catch (const PdfError& e) {
             EXPECT_EQ(e.code, codes::kProtege);
@@ -236,7 +227,7 @@ TEST(CorpusStructure, AWholeDocumentCopiedKeepsItsBookmarksAndEntriesForQpdf) {
     if (src.file.empty()) GTEST_SKIP() << src.skip;
     const std::string extrait = run("qpdf --json --json-key=outlines " + quote(src.file)).out;
     std::optional<BilanStructure> bilan;
-    const Bytes copie = extrairePages(readAll(src.file), "-", &bilan);
+    const Bytes copie = extrairePages(test::readFile(src.file), "-", &bilan);
     ASSERT_TRUE(bilan);
     EXPECT_TRUE(bilan->signetsPerdus.empty());
     EXPECT_EQ(bilan->signetsConserves, bilan->signets);

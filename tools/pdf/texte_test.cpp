@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -96,17 +95,13 @@ TEST(Texte, AgreesWithPdftotextOnProducersFiles) {
     ASSERT_EQ(run("rsvg-convert -f pdf -o " + quote(dir / "t-cairo.pdf") + " " + quote(dir / "t.svg")).status, 0);
     for (const char* name : {"t-gs.pdf", "t-cairo.pdf"}) {
         SCOPED_TRACE(name);
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        const std::string b = s.str();
         std::string oracle = run("pdftotext -enc UTF-8 " + quote(dir / name) + " -").out;
         // pdftotext ends each page with a form feed and separates blocks by blank lines.
         std::string cleaned;
         for (std::size_t i = 0; i < oracle.size(); ++i)
             if (oracle[i] != '\f' && !(oracle[i] == '\n' && (cleaned.empty() || cleaned.back() == '\n'))) cleaned += oracle[i];
         while (!cleaned.empty() && cleaned.back() == '\n') cleaned.pop_back();
-        EXPECT_EQ(texte(Bytes(b.begin(), b.end())), cleaned);
+        EXPECT_EQ(texte(test::readFile(dir / name)), cleaned);
     }
 }
 
@@ -141,11 +136,7 @@ TEST(Images, JpegImagesComeOutByteForByte) {
     const auto pdf = test::writeFile("images.pdf", file);
     const auto prefix = test::scratchDir() / "img";
     ASSERT_EQ(run("pdfimages -j " + quote(pdf) + " " + quote(prefix)).status, 0);
-    std::ifstream in(prefix.string() + "-000.jpg", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string oracle = s.str();
-    EXPECT_EQ(Bytes(oracle.begin(), oracle.end()), doc->decodeStream(images[0].stream).data);
+    EXPECT_EQ(test::readFile(prefix.string() + "-000.jpg"), doc->decodeStream(images[0].stream).data);
 }
 
 // Opaque pixels from R G B triples.
@@ -263,8 +254,7 @@ std::optional<Bytes> pixelsPng(const Bytes& png, const std::string& nom) {
     const auto fichier = test::writeFile(nom, png);
     const auto brut = test::scratchDir() / (nom + ".rgb");
     if (run("stream -map rgb -storage-type char " + quote(fichier) + " " + quote(brut)).status != 0) return std::nullopt;
-    std::ifstream in(brut, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return test::readFile(brut);
 }
 
 TEST(Images, ExportedFilesOfAPage) {
