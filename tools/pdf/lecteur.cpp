@@ -1014,6 +1014,7 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
     if (const Ref* r = value.ref()) {
         auto& map = maps_[&doc];
         if (auto it = map.find(r->num); it != map.end()) return it->second;
+        if (pageNonRetenue(doc, value)) return nullptr;
         const Ref slot = builder_->reserve();
         map.emplace(r->num, slot);
         // The target is copied later, from the work list: a long chain of references never
@@ -1031,7 +1032,7 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
         Dict out;
         for (const auto& [key, item] : *d) {
             if (dropped(options, key) && !(key == "Parent" && parentAGarder(doc, item))) continue;
-            if (key == "P" && pageNonRetenue(doc, item)) continue;
+            if (pageNonRetenue(doc, item)) continue;  // null: the key is as good as absent
             out.set(key, copy(doc, item, options, depth + 1));
         }
         return out;
@@ -1055,14 +1056,15 @@ bool Importer::parentAGarder(Document& doc, const Value& parent) {
     return d && !noeudDePages(*d);
 }
 
-// An annotation's page (`P`) that is not among the pages copied: following it would copy that
-// page as a hidden object, content included, into a file meant to hold only the selection. The
-// key is optional, so it is left out.
+// A page, or a node of the page tree, that is not among the pages copied: following a
+// reference to it (an annotation's `P`, a link's destination, an action's) would copy that
+// page as a hidden object, content included, into a file meant to hold only the selection,
+// where no reader can show it or go to it. The reference is copied as null instead.
 bool Importer::pageNonRetenue(Document& doc, const Value& page) {
     const Ref* r = page.ref();
     if (!r || refPour(doc, r->num)) return false;
     const Dict* d = doc.resolve(page).dict();
-    return d && d->get("Type") && d->get("Type")->isName("Page");
+    return d && noeudDePages(*d);
 }
 
 void Importer::drain(const ImportOptions& options) {

@@ -150,8 +150,11 @@ struct ImportOptions {
 };
 
 // Copies values of source documents into one builder, renumbering every object they reach.
-// An annotation's `P` that names a page not copied (nor declared with `lier`) is left out, so
-// a form field shared by several pages does not bring the unselected ones in hidden.
+// A reference to a page (or a node of the page tree) that is neither copied nor declared with
+// `lier` is copied as null (a dictionary entry holding it is left out): an annotation's `P`, a
+// link's or an action's destination never brings an unselected page in as a hidden object.
+// Declare every page of a selection before copying any of them (openBuild does), so that
+// references between selected pages reach their copies.
 // Each source object is copied once per builder (one map per source document), so fonts and
 // images shared by several pages are shared by their copies too. Cycles end: the mapping is
 // recorded before its target is copied. The builder and the documents must outlive it.

@@ -479,6 +479,50 @@ TEST_F(Import, PagesCopiedOutOfOrderKeepTheirLinksAndInheritedAttributes) {
     EXPECT_EQ(run("pdftotext -f 2 -l 2 " + quote(file) + " -").out.find("Page un"), 0u);
 }
 
+// Links to pages outside the selection: the link stays, without its target, and the page it
+// named is not carried along hidden (content included) in a file meant to hold the selection.
+TEST_F(Import, LinksToPagesLeftOutDoNotBringThemIn) {
+    Fabrique f = troisPages();
+    f.objets[2] = "<< /Type /Page /Parent 2 0 R /Contents 7 0 R /Annots [8 0 R 11 0 R] >>";
+    f.objets.push_back("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /GoTo /D [4 0 R /XYZ 0 50 0] >> >>");
+    auto doc = loadPdf(bytes(f.build()));
+    struct Cas {
+        std::vector<std::size_t> pages;
+        bool lienVersTrois, actionVersDeux;  // each target kept
+    } cas[] = {{{0}, false, false}, {{0, 2}, true, false}, {{1, 0}, false, true}};
+    for (const Cas& c : cas) {
+        std::vector<PageSource> sel;
+        for (std::size_t p : c.pages) sel.push_back({doc.get(), p, {}});
+        Assemblage a = openBuild(sel);
+        const Bytes out = assemble(*a.builder, a.refs);
+        auto copie = loadPdf(out);
+        const std::vector<PageRecord>& pages = copie->getPages();
+        ASSERT_EQ(pages.size(), c.pages.size());
+        int pagesInFile = 0;
+        for (const auto& [num, e] : copie->xref())
+            if (const Dict* d = copie->objet(num).dict())
+                if (d->get("Type") && d->get("Type")->isName("Page")) ++pagesInFile;
+        EXPECT_EQ(pagesInFile, int(c.pages.size()));
+        const std::string octets = text(out);
+        EXPECT_EQ(octets.find("Page trois") != std::string::npos, c.lienVersTrois);
+        EXPECT_EQ(octets.find("Page deux") != std::string::npos, c.actionVersDeux);
+
+        const PageRecord& un = pages[c.pages[0] == 0 ? 0 : 1];
+        const Array& annots = *copie->pageAttr(un, "Annots").array();
+        ASSERT_EQ(annots.size(), 2u);
+        const Array& dest = *copie->get(annots[0], "Dest").array();
+        const Array& action = *copie->get(copie->get(annots[1], "A"), "D").array();
+        ASSERT_EQ(dest.size(), 2u);
+        ASSERT_EQ(action.size(), 5u);
+        EXPECT_EQ(action[1], Value(Name("XYZ")));
+        if (c.lienVersTrois) EXPECT_EQ(*dest[0].ref(), *pages[1].ref);
+        else EXPECT_TRUE(dest[0].isNull());
+        if (c.actionVersDeux) EXPECT_EQ(*action[0].ref(), *pages[0].ref);
+        else EXPECT_TRUE(action[0].isNull());
+        if (haveOracles()) expectQpdfClean(writeFile("liens-hors-selection.pdf", out));
+    }
+}
+
 TEST_F(Import, MergeAndExtractThroughTheWholeFileOperations) {
     const Bytes a = bytes(troisPages().build());
     const Bytes b = bytes(hybride());
