@@ -117,8 +117,7 @@ TEST_F(Oracles, AttachmentsAreListedAndExtractedIntact) {
     for (const auto& [name, expected] : {std::pair{"factur-x.xml", xml}, std::pair{"annexe.bin", test::text(binary)}}) {
         const auto out = test::scratchDir() / (std::string("extrait-") + name);
         ASSERT_EQ(run(std::string("pdfdetach -savefile ") + name + " -o " + quote(out) + " " + quote(file)).status, 0);
-        std::ifstream in(out, std::ios::binary);
-        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string got = test::text(test::readFile(out));
         EXPECT_TRUE(got == expected) << name << ": " << got.size() << " bytes instead of " << expected.size();
     }
 

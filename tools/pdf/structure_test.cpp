@@ -405,8 +405,7 @@ TEST(Structure, BookmarksOfIndependentFilesSurviveAMergeForQpdf) {
         const auto fps = writeFile(nom + ".ps", bytesOf(ps));
         const auto fpdf = test::scratchDir() / (nom + ".pdf");
         EXPECT_EQ(run("ps2pdf " + quote(fps) + " " + quote(fpdf)).status, 0);
-        std::ifstream in(fpdf, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        return test::readFile(fpdf);
     };
     const Bytes a = fabriquer("signets-a", "A", 3), b = fabriquer("signets-b", "B", 2);
 
