@@ -26,21 +26,14 @@ export function messageErreur(erreur, T) {
   return texte.replace(/\{(\w+)\}/g, (_, k) => (k in erreur.valeurs ? String(erreur.valeurs[k]) : ''));
 }
 
-function chaine(m, texte) {
-  const taille = m.lengthBytesUTF8(texte) + 1;
-  const ptr = m._malloc(taille);
-  m.stringToUTF8(texte, ptr, taille);
-  return ptr;
-}
-
-// The arguments and the answer cross as JSON text, megabytes of it for large texts: the
-// platform's encoder and decoder handle them at native speed. JSON.stringify escapes lone
-// surrogates, so the text is well formed and the bytes are the ones chaine() would write.
+// Texts cross as NUL-terminated UTF-8, megabytes of it for the JSON of large texts: the
+// platform's encoder and decoder handle them at native speed. A lone surrogate becomes U+FFFD
+// (JSON.stringify has already escaped those of the arguments).
 const encodeur = new TextEncoder();
 const decodeur = new TextDecoder();
 
-function json(m, valeur) {
-  const octets = encodeur.encode(JSON.stringify(valeur));
+function chaine(m, texte) {
+  const octets = encodeur.encode(texte);
   const ptr = m._malloc(octets.length + 1);
   m.HEAPU8.set(octets, ptr);
   m.HEAPU8[ptr + octets.length] = 0;
@@ -69,7 +62,7 @@ export function lier(m) {
           const ptr = m._quorix_file_reserve(n, t, octets.length);
           m.HEAPU8.set(octets, ptr);
         }
-        const n = chaine(m, nom), a = json(m, args);
+        const n = chaine(m, nom), a = chaine(m, JSON.stringify(args));
         aLiberer.push(n, a);
         const reponse = lireJson(m, m._quorix_call(n, a));
         if (!reponse.ok) {

@@ -46,10 +46,15 @@ double number(const Json& args, const char* key, double fallback) {
     return args.contains(key) && !args[key].is_null() ? number(args, key) : fallback;
 }
 
+std::string_view textView(const Json& args, const char* key) {
+    if (!args.contains(key) || args[key].is_null()) return {};
+    if (!args[key].is_string()) throw EngineError("argument", std::string("Texte attendu : ") + key + ".", {{"name", key}});
+    return args[key].get_ref<const std::string&>();
+}
+
 std::string text(const Json& args, const char* key, const std::string& fallback) {
     if (!args.contains(key) || args[key].is_null()) return fallback;
-    if (!args[key].is_string()) throw EngineError("argument", std::string("Texte attendu : ") + key + ".", {{"name", key}});
-    return args[key].get<std::string>();
+    return std::string(textView(args, key));
 }
 
 }  // namespace quorix::engine

@@ -18,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorix::engine {
@@ -77,5 +78,7 @@ Json runToJson(const Registry& registry, const std::string& name, Call call, std
 double number(const Json& args, const char* key);
 double number(const Json& args, const char* key, double fallback);
 std::string text(const Json& args, const char* key, const std::string& fallback = "");
+// The same text read in place (empty when absent): a view into `args`, for large texts.
+std::string_view textView(const Json& args, const char* key);
 
 }  // namespace quorix::engine

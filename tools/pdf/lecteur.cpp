@@ -1032,8 +1032,10 @@ Value Importer::copy(Document& doc, const Value& value, const ImportOptions& opt
         Dict out;
         for (const auto& [key, item] : *d) {
             if (dropped(options, key) && !(key == "Parent" && parentAGarder(doc, item))) continue;
-            if (pageNonRetenue(doc, item)) continue;  // null: the key is as good as absent
-            out.set(key, copy(doc, item, options, depth + 1));
+            Value copie = copy(doc, item, options, depth + 1);
+            // A reference not followed (a page left out) leaves the key out: null is as good as absent.
+            if (item.ref() && copie.isNull()) continue;
+            out.set(key, std::move(copie));
         }
         return out;
     }

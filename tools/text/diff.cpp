@@ -138,23 +138,6 @@ inline std::size_t espaceEn(std::string_view s, std::size_t i) {
     }
 }
 
-// Lines split at line feeds, a carriage return before a line feed dropped (as lignesDe).
-std::vector<std::string_view> lignesUtf8(std::string_view texte) {
-    std::vector<std::string_view> lignes;
-    std::size_t debut = 0;
-    for (;;) {
-        const std::size_t fin = texte.find('\n', debut);
-        if (fin == std::string_view::npos) {
-            lignes.push_back(texte.substr(debut));
-            return lignes;
-        }
-        std::size_t f = fin;
-        if (f > debut && texte[f - 1] == '\r') --f;
-        lignes.push_back(texte.substr(debut, f - debut));
-        debut = fin + 1;
-    }
-}
-
 // Words and white-space runs, separators kept.
 void jetons(std::string_view ligne, std::vector<std::string_view>& out) {
     out.clear();
@@ -183,8 +166,7 @@ std::string_view normaliser(std::string_view ligne, std::string& tampon) {
         blancAvant = l > 0;
         i += l > 0 ? l : 1;
     }
-    if (propre && !blancAvant) return ligne;
-    if (propre && ligne.empty()) return ligne;
+    if (propre && (!blancAvant || ligne.empty())) return ligne;
     const std::size_t debut = tampon.size();
     bool blanc = false, contenu = false;
     for (std::size_t i = 0; i < ligne.size();) {
@@ -293,12 +275,7 @@ Paires sousSuiteCommune(const std::vector<std::uint32_t>& a, const std::vector<s
 
 Paires sousSuiteCommune(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     std::int64_t illimite = std::numeric_limits<std::int64_t>::max();
-    // Small values (numbered keys) allow the quick test of ranges with nothing in common.
-    std::uint32_t plusGrande = 0;
-    for (const auto* v : {&a, &b})
-        for (std::uint32_t x : *v) plusGrande = std::max(plusGrande, x);
-    const bool petites = plusGrande < 2 * (a.size() + b.size()) + 64;
-    return Myers(a, b, illimite, petites ? std::size_t{plusGrande} + 1 : 0).resoudre();
+    return sousSuiteCommune(a, b, illimite);
 }
 
 Comparaison comparerTextes(std::string_view a, std::string_view b, const std::optional<std::string_view>& minusculesA,
@@ -315,12 +292,12 @@ Comparaison comparerTextes(std::string_view a, std::string_view b, const std::op
     // whole characters there, and equal bytes are equal text.
     verifierUtf8(a);
     verifierUtf8(b);
-    const auto la = lignesUtf8(a), lb = lignesUtf8(b);
+    const auto la = lignesDe(a), lb = lignesDe(b);
     auto minuscules = [](const std::optional<std::string_view>& m, const std::vector<std::string_view>& lignes,
                          const char* nom) {
         if (!m) return lignes;
         verifierUtf8(*m);
-        auto lm = lignesUtf8(*m);
+        auto lm = lignesDe(*m);
         if (lm.size() != lignes.size())
             throw EngineError("argument", "Le texte en minuscules n'a pas les mêmes lignes que le texte.", {{"name", nom}});
         return lm;
@@ -395,20 +372,6 @@ std::string resumeComparaison(const Comparaison& c) {
     if (c.identiques()) return "Les deux textes sont identiques.";
     return std::to_string(c.ajouts) + (c.ajouts == 1 ? " ligne ajoutée, " : " lignes ajoutées, ") +
            std::to_string(c.suppressions) + (c.suppressions == 1 ? " ligne supprimée." : " lignes supprimées.");
-}
-
-std::string rapportComparaison(const Comparaison& c) {
-    std::string out;
-    for (const auto& l : c.lignes) {
-        if (!out.empty()) out.push_back('\n');
-        out.push_back(static_cast<char>(l.op));
-        const std::string numero = std::to_string(l.numero);
-        if (numero.size() < 5) out.append(5 - numero.size(), ' ');
-        out += numero;
-        out += "  ";
-        out += l.texte;
-    }
-    return out;
 }
 
 }  // namespace quorix::text

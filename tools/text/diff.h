@@ -68,7 +68,5 @@ Comparaison comparerTextes(std::string_view a, std::string_view b, const std::op
 
 // "1 ligne ajoutée, 2 lignes supprimées." or "Les deux textes sont identiques."
 std::string resumeComparaison(const Comparaison& c);
-// One line per row: the mark, the line number right-aligned in 5 characters, two spaces, the text.
-std::string rapportComparaison(const Comparaison& c);
 
 }  // namespace quorix::text

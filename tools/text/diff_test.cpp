@@ -68,6 +68,22 @@ TEST(SousSuiteCommune, SpentBudgetStillGivesACommonSubsequence) {
     EXPECT_GE(p.size(), 2u) << "the common ends are kept before the search";
 }
 
+// The rows as the page's copied report writes them: the mark, the line number right-aligned
+// in 5 characters, two spaces, the text.
+std::string rapportComparaison(const Comparaison& c) {
+    std::string out;
+    for (const auto& l : c.lignes) {
+        if (!out.empty()) out.push_back('\n');
+        out.push_back(static_cast<char>(l.op));
+        const std::string numero = std::to_string(l.numero);
+        out.append(numero.size() < 5 ? 5 - numero.size() : 0, ' ');
+        out += numero;
+        out += "  ";
+        out += l.texte;
+    }
+    return out;
+}
+
 std::string rapport(std::string_view a, std::string_view b, OptionsDiff o = {}) {
     return rapportComparaison(comparerTextes(a, b, std::nullopt, std::nullopt, o));
 }

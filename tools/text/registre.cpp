@@ -55,16 +55,10 @@ bool drapeau(const Json& args, const char* cle, bool defaut) {
     return args[cle].get<bool>();
 }
 
-std::optional<std::string> texteFacultatif(const Json& args, const char* cle) {
+// A text argument read in place, or nothing when absent.
+std::optional<std::string_view> texteFacultatif(const Json& args, const char* cle) {
     if (!args.contains(cle) || args[cle].is_null()) return std::nullopt;
-    return text(args, cle);
-}
-
-// A text argument read in place, without a copy (the compared texts are large); empty when absent.
-std::string_view texteEnPlace(const Json& args, const char* cle) {
-    if (!args.contains(cle) || args[cle].is_null()) return {};
-    if (!args[cle].is_string()) text(args, cle);  // throws the usual refusal
-    return args[cle].get_ref<const std::string&>();
+    return engine::textView(args, cle);
 }
 
 std::string joindre(const std::vector<std::string>& lignes) {
@@ -114,10 +108,10 @@ Result trierLignesEntree(const Call& c) {
 Result supprimerDoublons(const Call& c) {
     const std::string texte = text(c.args, "texte");
     const bool casse = drapeau(c.args, "ignorerCasse", true);
-    const std::optional<std::string> minuscules = texteFacultatif(c.args, "minuscules");
+    const std::optional<std::string_view> minuscules = texteFacultatif(c.args, "minuscules");
     if (casse && !minuscules)
         throw EngineError("argument", "Texte en minuscules attendu : minuscules.", {{"name", "minuscules"}});
-    const Dedoublonnage r = dedoublonner(texte, casse ? std::optional<std::string_view>(*minuscules) : std::nullopt,
+    const Dedoublonnage r = dedoublonner(texte, casse ? minuscules : std::nullopt,
                                          drapeau(c.args, "ignorerEspaces", true));
     return {{{"lignes", r.lignes}, {"texte", joindre(r.lignes)}, {"lues", r.lues}, {"conservees", r.lignes.size()},
              {"retirees", r.retirees}}, {}};
@@ -171,22 +165,18 @@ Result caracteresInvisibles(const Call& c) {
 // {texteA, texteB, ignorerEspaces = true, ignorerCasse = false, minusculesA, minusculesB
 // (needed when ignorerCasse: each text lower-cased by the page), detailMots = true} →
 // {identiques, resume, ajouts, suppressions, inchangees, lignes: [{op: " "|"+"|"-", numero,
-// texte, modifiee, morceaux: [{texte, change}]}]}. The copied report is the page's, built
-// from `lignes` as rapportComparaison does.
+// texte, modifiee, morceaux: [{texte, change}]}]}. The copied report is built by the page
+// from `lignes`.
 Result comparerDeuxTextes(const Call& c) {
     OptionsDiff o;
     o.ignorerEspaces = drapeau(c.args, "ignorerEspaces", o.ignorerEspaces);
     o.detailMots = drapeau(c.args, "detailMots", o.detailMots);
     const bool casse = drapeau(c.args, "ignorerCasse", false);
-    const std::string_view a = texteEnPlace(c.args, "texteA"), b = texteEnPlace(c.args, "texteB");
+    const std::string_view a = engine::textView(c.args, "texteA"), b = engine::textView(c.args, "texteB");
     std::optional<std::string_view> ma, mb;
     if (casse) {
-        auto facultatif = [&](const char* cle) -> std::optional<std::string_view> {
-            if (!c.args.contains(cle) || c.args[cle].is_null()) return std::nullopt;
-            return texteEnPlace(c.args, cle);
-        };
-        ma = facultatif("minusculesA");
-        mb = facultatif("minusculesB");
+        ma = texteFacultatif(c.args, "minusculesA");
+        mb = texteFacultatif(c.args, "minusculesB");
         if (!ma || !mb) {
             const char* nom = ma ? "minusculesB" : "minusculesA";
             throw EngineError("argument", std::string("Texte en minuscules attendu : ") + nom + ".", {{"name", nom}});

@@ -315,21 +315,29 @@ unsigned char classeLettre(char32_t c) {
 bool estLettre(char32_t c) { return classeLettre(c) == 1; }
 bool estMarque(char32_t c) { return classeLettre(c) == 2; }
 
-std::vector<std::u32string_view> lignesDe(std::u32string_view texte) {
-    std::vector<std::u32string_view> lignes;
+namespace {
+
+template <class Vue>
+std::vector<Vue> lignesDeVue(Vue texte) {
+    std::vector<Vue> lignes;
     std::size_t debut = 0;
     for (;;) {
-        const std::size_t fin = texte.find(U'\n', debut);
-        if (fin == std::u32string_view::npos) {
+        const std::size_t fin = texte.find('\n', debut);
+        if (fin == Vue::npos) {
             lignes.push_back(texte.substr(debut));
             return lignes;
         }
         std::size_t f = fin;
-        if (f > debut && texte[f - 1] == U'\r') --f;
+        if (f > debut && texte[f - 1] == '\r') --f;
         lignes.push_back(texte.substr(debut, f - debut));
         debut = fin + 1;
     }
 }
+
+}  // namespace
+
+std::vector<std::u32string_view> lignesDe(std::u32string_view texte) { return lignesDeVue(texte); }
+std::vector<std::string_view> lignesDe(std::string_view utf8) { return lignesDeVue(utf8); }
 
 std::u32string_view rogner(std::u32string_view ligne) {
     std::size_t a = 0, b = ligne.size();

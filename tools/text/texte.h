@@ -47,6 +47,8 @@ bool estMarque(char32_t c);
 
 // Lines of a text split at line feeds, a carriage return before a line feed dropped.
 std::vector<std::u32string_view> lignesDe(std::u32string_view texte);
+// The same on UTF-8 bytes (line feeds and carriage returns are single bytes there).
+std::vector<std::string_view> lignesDe(std::string_view utf8);
 // The line without its leading and trailing white space.
 std::u32string_view rogner(std::u32string_view ligne);
 inline bool estBlanche(std::u32string_view ligne) { return rogner(ligne).empty(); }
