@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startProcess, sleep } from '../lib/process.mjs';
 
-const desktop = process.env.QUORIX_DESKTOP;
+const desktop = process.env.QUORIX_DESKTOP && path.resolve(process.env.QUORIX_DESKTOP);
 assert.ok(desktop, 'QUORIX_DESKTOP names the executable');
 
 const root = mkdtempSync(path.join(tmpdir(), 'quorix-desktop-'));
@@ -48,8 +48,7 @@ const received = (lines) => lines.filter((l) => l.includes('probe: dom-event '))
 test('one window, its page, and hand-overs from later launches', { timeout: 120000 }, async (t) => {
   const app = startProcess(desktop, ['a.pdf', 'missing.pdf', '-x'], { cwd: first, env: { ...env, QUORIX_PROBE_EVAL: pageChecks } });
   t.after(async () => {
-    app.child.kill('SIGTERM');
-    await app.exited;  // the web processes may still be writing their caches until then
+    await app.stop();  // the web processes may still be writing their caches until then
     rmSync(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   });
 
@@ -83,6 +82,54 @@ test('one window, its page, and hand-overs from later launches', { timeout: 1200
   ]);
   assert.equal(app.child.exitCode, null, 'the first instance is still running');
 });
+
+// Run at every page load: a link from the home page to a tool, Back, Forward, a plain
+// file of the scheme, and Back again, one step per load; each load reports its step.
+const navigation = `
+  const step = Number(sessionStorage.getItem('quorix:pas') ?? 0);
+  sessionStorage.setItem('quorix:pas', String(step + 1));
+  await new Promise((r) => setTimeout(r, 100));
+  const moves = [
+    () => document.querySelector('a[href="/calcul-tva"]').click(),
+    () => history.back(),
+    () => history.forward(),
+    () => { location.href = '/robots.txt'; },
+    () => history.back(),
+  ];
+  setTimeout(() => moves[step]?.(), 0);
+  return { step, path: location.pathname, tool: document.getElementById('tool')?.dataset.impl ?? null };
+`;
+
+// The window as a machine without a GPU starts it, and as a user's environment that turns
+// WebKit's DMA-BUF renderer or its compositing off would (with either, WebKitGTK 2.50 dies
+// at the first navigation): every way, it keeps running from page to page.
+for (const [how, extra] of [
+  ['as it starts', {}],
+  ['with WEBKIT_DISABLE_DMABUF_RENDERER=1 set', { WEBKIT_DISABLE_DMABUF_RENDERER: '1' }],
+  ['with WEBKIT_DISABLE_COMPOSITING_MODE=1 set', { WEBKIT_DISABLE_COMPOSITING_MODE: '1' }],
+]) {
+  test(`the window goes from page to page, back and forward, ${how}`, { timeout: 120000 }, async (t) => {
+    const profile = mkdtempSync(path.join(tmpdir(), 'quorix-navigation-'));
+    const app = startProcess(desktop, [], {
+      env: { ...env, ...extra, XDG_DATA_HOME: path.join(profile, 'data'), XDG_CACHE_HOME: path.join(profile, 'cache'),
+             QUORIX_PROBE_EVAL: navigation },
+    });
+    t.after(async () => {
+      await app.stop();
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    });
+    await app.waitForLine('"step":5', 60000);
+    const steps = app.lines.filter((l) => l.startsWith('probe: eval ')).map((l) => JSON.parse(l.slice('probe: eval '.length)));
+    assert.deepEqual(steps.map((s) => [s.step, s.path]), [
+      [0, '/index.html'], [1, '/calcul-tva'], [2, '/index.html'], [3, '/calcul-tva'], [4, '/robots.txt'], [5, '/calcul-tva'],
+    ]);
+    assert.equal(steps[1].tool, 'vat-calc');
+    await sleep(1000);
+    assert.equal(app.child.exitCode, null, 'the window is still open');
+    assert.equal(app.child.signalCode, null);
+    assert.ok(!app.lines.some((l) => l.includes('web-process-terminated')), 'no page process died');
+  });
+}
 
 test('a failed start says so in French and exits non-zero', () => {
   const bare = { ...env };
