@@ -14,7 +14,7 @@ namespace quorix::site {
 struct GenOptions {
     std::string origin = "https://quorix.app";                 // public site origin
     std::string downloadHost = "https://telecharger.quorix.app";  // desktop packages
-    std::string version = "35";                                // the "?v=" of page scripts
+    std::string version = "36";                                // the "?v=" of page scripts
     std::string accountOrigin;                                 // written into data-account-origin
     std::set<std::string> views;  // tool identifiers whose view module exists
     // Per tool identifier, the modules its view will ask for at once (its static imports

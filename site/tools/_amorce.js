@@ -15,6 +15,17 @@ function libelles() {
   }
 }
 
+// 0. Page-to-page transitions. A transition the engine skips (the window restoring a
+//    page on Back, a page hidden before it could animate) rejects its promises, which
+//    nobody else awaits: without a handler each skip would surface as an uncaught
+//    failure, and the tool kit would show it in the tool's container.
+for (const type of ['pageswap', 'pagereveal']) {
+  addEventListener(type, (e) => {
+    const t = e.viewTransition;
+    if (t) for (const p of [t.ready, t.finished, t.updateCallbackDone]) p?.catch(() => {});
+  });
+}
+
 // 1. Offline worker, once the page has loaded. A refusal (an origin the platform does
 //    not trust with workers, such as the desktop window's own scheme) is expected.
 if ('serviceWorker' in navigator) {

@@ -65,7 +65,7 @@ test('responses over HTTP: types, fresh nonces, methods', async () => {
   const get = (p, init) => fetch(server.origin + p, init);
   const wasm = await get('/tools/_engine-core.wasm');
   assert.equal(wasm.headers.get('content-type'), 'application/wasm');
-  const module = await get('/tools/_engine-core?v=35');
+  const module = await get('/tools/_engine-core?v=36');
   assert.equal(module.headers.get('content-type'), 'text/javascript');
   assert.equal(module.headers.get('content-security-policy'), null);
 

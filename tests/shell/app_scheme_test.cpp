@@ -79,7 +79,7 @@ TEST_F(AppScheme, RoutesAndTypes) {
         {"percent-encoded ASCII", kOrigin + "/calcul%2Dtva", "/calcul-tva/index.html", "text/html", true},
         {"percent-encoded UTF-8", kOrigin + "/r%C3%A9sum%C3%A9/", "/résumé/index.html", "text/html", true},
         {"invalid UTF-8 misses", kOrigin + "/calcul%FFtva", "/index.html", "text/html", true},
-        {"module with query and fragment", kOrigin + "/tools/_ui?v=35#haut", "/tools/_ui", "text/javascript", false},
+        {"module with query and fragment", kOrigin + "/tools/_ui?v=36#haut", "/tools/_ui", "text/javascript", false},
         {"fragment before a question mark", kOrigin + "/tools/_ui#a?b", "/tools/_ui", "text/javascript", false},
         {"compiled binary by signature", kOrigin + "/vendor/pdfjs/wasm/openjpeg.wasm", "/vendor/pdfjs/wasm/openjpeg.wasm", "application/wasm", false},
         {"engine core script", kOrigin + "/vendor/tesseract/tesseract-core.wasm.js", "/vendor/tesseract/tesseract-core.wasm.js", "text/javascript", false},

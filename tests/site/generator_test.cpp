@@ -86,13 +86,13 @@ TEST(Generator, ToolPageScriptOrder) {
         const std::regex re("<div id=\"tool\" data-impl=\"([^\"]+)\" data-locale=\"([a-z]+)\"");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(p, m, re)) << path;
-        const auto strings = p.find("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "?v=35\"></script>");
-        const auto module = p.find("<script type=\"module\" src=\"/tools/" + m[1].str() + "?v=35\"></script>");
+        const auto strings = p.find("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "?v=36\"></script>");
+        const auto module = p.find("<script type=\"module\" src=\"/tools/" + m[1].str() + "?v=36\"></script>");
         ASSERT_NE(strings, std::string::npos) << path;
         ASSERT_NE(module, std::string::npos) << path;
         EXPECT_LT(tool, strings) << path;
         EXPECT_LT(strings, module) << path;
-        EXPECT_LT(p.find("<script type=\"module\" src=\"/tools/_amorce?v=35\">"), p.find("</head>")) << path;
+        EXPECT_LT(p.find("<script type=\"module\" src=\"/tools/_amorce?v=36\">"), p.find("</head>")) << path;
     }
 }
 
