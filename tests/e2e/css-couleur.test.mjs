@@ -13,7 +13,7 @@ const routes = (famille, impl) => {
 
 const site = siteUnderTest({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
 const open = (route, ready) => site.open(route, undefined, ready);
-const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+const clipboard = (page) => site.clipboard(page);
 // The module's text in the page's locale (French: the view's own text, given here).
 const texte = (impl, locale, cle, francais) => (locale === 'fr' ? francais : moduleStrings(impl)[locale][cle]);
 // A number as the page formats it, in the page's own language.

@@ -26,7 +26,7 @@ async function type(locator, value) {
   await locator.fill('');
   await locator.fill(value);
 }
-const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+const clipboard = (page) => site.clipboard(page);
 const sentence = (page) => page.textContent('#tool .out-sentence');
 
 // ---- JSON formatter ------------------------------------------------------------------------

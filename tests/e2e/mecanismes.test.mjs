@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { siteUnderTest } from '../lib/calculators.mjs';
+import { siteUnderTest, inWindow } from '../lib/calculators.mjs';
 import { watchedPage } from '../lib/serve.mjs';
 
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
@@ -133,7 +133,9 @@ test('calendar file: download read back, refusals', async () => {
   }
 });
 
-test('countdown: a day across the spring clock change lasts 23 hours, then the time elapsed', async () => {
+// The page's clock is stood still and moved by hand, which only Chromium's driver can do.
+test('countdown: a day across the spring clock change lasts 23 hours, then the time elapsed',
+  { skip: inWindow && 'a page clock that stands still needs Chromium' }, async () => {
   for (const route of ['/compte-a-rebours', '/ar/aladd-altanazuli']) {
     const { page, problems } = await watchedPage(site.browser, { timezoneId: 'Europe/Paris' });
     // The page's clock stands still at Saturday noon in Paris, and moves only when told.

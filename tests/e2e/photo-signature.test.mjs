@@ -1,17 +1,56 @@
 // The depth-of-field and e-mail signature pages in the built app's site, in French and in
 // Arabic, without a console error or a policy violation: the published depth-of-field
 // checks from typed input, and a signature whose preview, clipboard and downloaded file
-// keep a typed "<b>" as text. The downloaded HTML is read back by the browser's own
-// parser in a page of its own.
+// keep a typed "<b>" as text. The downloaded HTML is read back by Python's HTML parser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { deflateSync } from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
 
 const arabic = (family, impl) => `/ar/${catalogue(family).find((t) => t.impl === impl).ar.slug}`;
+
+// Reads a signature file: the tags of its body, the elements without a style, the name (the text of
+// the first cell inside a cell), the bold tags, the links, the logo's address and size,
+// and the direction of its table.
+const READER = `
+import base64, html.parser, json, struct, sys
+class Reader(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.tags, self.unstyled, self.links, self.stack, self.name, self.image, self.dir = set(), [], [], [], None, None, None
+        self.bold, self.body = 0, False
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'body': self.body = True
+        if not self.body or tag == 'body': return
+        self.tags.add(tag)
+        if not a.get('style'): self.unstyled.append(tag)
+        if tag == 'b': self.bold += 1
+        if tag == 'a': self.links.append(a.get('href'))
+        if tag == 'table' and self.dir is None: self.dir = a.get('dir')
+        if tag == 'img':
+            src = a.get('src', '')
+            png = base64.b64decode(src.split(',', 1)[1])
+            w, h = struct.unpack('>II', png[16:24])
+            self.image = [src[:22], w, h]
+        if tag not in ('img', 'br'): self.stack.append([tag, ''])
+    def handle_endtag(self, tag):
+        while self.stack:
+            t, text = self.stack.pop()
+            if t == 'td' and self.name is None and any(x[0] == 'td' for x in self.stack): self.name = text
+            if self.stack: self.stack[-1][1] += text
+            if t == tag: break
+    def handle_data(self, data):
+        if self.stack: self.stack[-1][1] += data
+r = Reader()
+r.feed(open(sys.argv[1], encoding='utf-8').read())
+print(json.dumps({'tags': sorted(r.tags), 'unstyled': r.unstyled, 'name': r.name, 'bold': r.bold,
+                  'links': r.links, 'image': r.image, 'dir': r.dir}))
+`;
 
 const site = siteUnderTest({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
 const open = site.open;
@@ -136,11 +175,7 @@ test('e-mail signature: live preview, logo reduced to 120 px, clipboard, and an 
 
     // The clipboard holds the formatted signature and its text.
     await buttons.nth(0).click();
-    const clip = await page.evaluate(async () => {
-      const [item] = await navigator.clipboard.read({ unsanitized: ['text/html'] });
-      const html = item.types.includes('text/html') ? await (await item.getType('text/html')).text() : '';
-      return { types: item.types, html, text: await (await item.getType('text/plain')).text() };
-    });
+    const clip = await site.clipboardItem(page);
     assert.ok(clip.types.includes('text/html'), clip.types.join());
     assert.ok(clip.html.includes('&lt;b&gt;Camille&lt;/b&gt;'));
     assert.ok(clip.text.startsWith('<b>Camille</b> Martin\n'));
@@ -153,26 +188,11 @@ test('e-mail signature: live preview, logo reduced to 120 px, clipboard, and an 
       await download.saveAs(file);
       const html = readFileSync(file, 'utf8');
       assert.ok(html.includes('&lt;b&gt;Camille&lt;/b&gt; Martin') && !html.includes('<b>'));
-      // The browser's parser, in a blank page of its own, reads what a mail client would get.
-      const reader = await site.browser.newPage();
-      await reader.setContent(html);
-      const seen = await reader.evaluate(async () => {
-        const els = [...document.body.querySelectorAll('*')];
-        const img = document.querySelector('img');
-        await img.decode();
-        return {
-          tags: [...new Set(els.map((e) => e.localName))].sort(),
-          unstyled: els.filter((e) => !e.getAttribute('style')).map((e) => e.localName),
-          name: document.querySelector('td td').textContent,
-          bold: document.querySelectorAll('b').length,
-          links: [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')),
-          image: [img.getAttribute('src').slice(0, 22), img.naturalWidth, img.naturalHeight],
-          dir: document.querySelector('table').getAttribute('dir'),
-        };
-      });
-      await reader.close();
-      assert.deepEqual(seen.tags, ['a', 'img', 'table', 'tbody', 'td', 'tr'], 'tables only (tbody is the parser’s own)');
-      assert.deepEqual(seen.unstyled.filter((t) => t !== 'tbody'), [], 'every element styled inline');
+      // Python's HTML parser, a reader independent of both browsers, reads what a mail
+      // client would get; the embedded logo's size comes from its PNG header.
+      const seen = JSON.parse(execFileSync('python3', ['-c', READER, file], { encoding: 'utf8' }));
+      assert.deepEqual(seen.tags, ['a', 'img', 'table', 'td', 'tr'], 'tables only');
+      assert.deepEqual(seen.unstyled, [], 'every element styled inline');
       assert.equal(seen.name, '<b>Camille</b> Martin');
       assert.equal(seen.bold, 0);
       assert.deepEqual(seen.links, ['tel:+33123456789', 'mailto:camille@ateliers-martin.fr', 'https://www.ateliers-martin.fr']);

@@ -29,6 +29,14 @@ async function text(page, selector = '#tool') {
 
 const isArabic = (route) => route.startsWith('/ar/');
 
+// A long date as the page's platform writes it in the page's language (Arabic pages
+// write Western digits, whatever digits the engine's own Arabic default has).
+const longDate = (page, y, m, d) => page.evaluate(([y, m, d]) => {
+  const lang = document.documentElement.lang;
+  return new Intl.DateTimeFormat(lang.startsWith('ar') ? `${lang}-u-nu-latn` : lang, { dateStyle: 'long', timeZone: 'UTC' })
+    .format(new Date(Date.UTC(y, m, d)));
+}, [y, m, d]);
+
 async function fillInShown(page) {
   assert.equal(await page.locator('#tool .fill-in').count(), 1, 'incomplete input shows the fill-in sentence');
   assert.equal(await page.locator('#tool .calc-result .stat').count(), 0);
@@ -191,13 +199,11 @@ test('due date: last period on 1 January 2026 with a 28-day cycle', async () => 
     await fillInShown(page);
     await page.fill('#tool input[type=date]', '2026-01-01');
     await type(page, 0, '28');
-    const attendu = await page.evaluate(() => new Intl.DateTimeFormat(document.documentElement.lang, { dateStyle: 'long', timeZone: 'UTC' })
-      .format(new Date(Date.UTC(2026, 9, 8))));
+    const attendu = await longDate(page, 2026, 9, 8);
     if (!isArabic(route)) assert.equal(attendu, '8 octobre 2026');
     assert.equal(await page.textContent('#tool .stat .v'), attendu, route);
     await type(page, 0, '32');
-    assert.equal(await page.textContent('#tool .stat .v'), await page.evaluate(() => new Intl.DateTimeFormat(document.documentElement.lang,
-      { dateStyle: 'long', timeZone: 'UTC' }).format(new Date(Date.UTC(2026, 9, 12)))));
+    assert.equal(await page.textContent('#tool .stat .v'), await longDate(page, 2026, 9, 12));
     await page.fill('#tool input[type=date]', '2999-01-01');
     const shown = await refusal(page, route, 'due-date', 'dateFuture');
     if (!isArabic(route)) assert.equal(shown, 'Cette date est dans le futur : saisissez une date passée ou celle d’aujourd’hui.');

@@ -104,7 +104,7 @@ test('social counter: graphemes, links, headline thresholds, SMS, cut', async ()
     assert.equal(await titre.getAttribute('class'), 'out-sentence err');
 
     await page.getByRole('button', { name: S(locale, 'Copier le texte', 'copyText') }).click();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '#Soldes et #soldes avec @quorix');
+    assert.equal(await site.clipboard(page), '#Soldes et #soldes avec @quorix');
     assert.deepEqual(problems, [], route);
     await page.close();
   }

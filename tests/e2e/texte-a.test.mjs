@@ -21,7 +21,7 @@ async function type(locator, value) {
   await locator.fill(value);
 }
 
-const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+const clipboard = (page) => site.clipboard(page);
 // A formatted count back to its integer, whatever the locale's grouping.
 const entier = (s) => Number(s.replace(/\D/g, ''));
 

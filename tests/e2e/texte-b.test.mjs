@@ -26,7 +26,7 @@ const coller = (locator, value) => locator.evaluate((zone, v) => {
   zone.dispatchEvent(new Event('input', { bubbles: true }));
 }, value);
 
-const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+const clipboard = (page) => site.clipboard(page);
 
 // ---- line sorter ------------------------------------------------------------------------
 

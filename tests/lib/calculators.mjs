@@ -1,31 +1,59 @@
-// Shared set-up of the calculator pages' browser tests: the built site served on
-// loopback, one Chromium, and pages opened on a tool once its form is built.
+// Shared set-up of the tool pages' browser tests: one browser for the file's tests, and
+// pages opened on a tool once its form is built. QUORIX_ENGINE chooses the browser:
+// "window", the real desktop window driven through WebKitWebDriver, or "chromium"
+// (the default), the site served on loopback by the desktop executable.
 import { before, after } from 'node:test';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { startServer, launchBrowser, watchedPage } from './serve.mjs';
+import { launchWindow, ORIGIN } from './window.mjs';
 
 const require = createRequire(import.meta.url);
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
+export const engine = process.env.QUORIX_ENGINE ?? 'chromium';
+export const inWindow = engine === 'window';
 
-// Registers the server and browser for the file's tests; `open(route)` gives a watched
-// page (console errors and policy violations collected in `problems`) once `ready` (by
-// default a calculator's form) is in the page.
+// Registers the browser for the file's tests; `open(route)` gives a watched page
+// (console errors, uncaught errors and policy violations collected in `problems`) once
+// `ready` (by default a calculator's form) is in the page. `clipboard(page)` reads the
+// text the page copied.
 export function siteUnderTest(pageOptions = {}, ready = '#tool .calc') {
-  const site = { server: null, browser: null };
+  const site = { engine, server: null, browser: null, origin: null };
   before(async () => {
-    site.server = await startServer();
-    site.browser = await launchBrowser();
+    if (inWindow) {
+      site.browser = await launchWindow({ timezoneId: pageOptions.timezoneId });
+      site.origin = ORIGIN;
+    } else {
+      site.server = await startServer();
+      site.browser = await launchBrowser();
+      site.origin = site.server.origin;
+    }
   });
   after(async () => {
     await site.browser?.close();
     site.server?.stop();
   });
   site.open = async (route, options = pageOptions, readySelector = ready) => {
-    const { page, problems } = await watchedPage(site.browser, options);
-    await page.goto(site.server.origin + route);
+    const { page, problems } = inWindow ? await site.browser.watchedPage() : await watchedPage(site.browser, options);
+    await page.goto(site.origin + route);
     await page.waitForSelector(readySelector, { state: 'attached' });
     return { page, problems };
+  };
+  // In the window, the system clipboard as another program reads it; in Chromium, the
+  // page's clipboard (granted by the page options).
+  site.clipboard = (page) => (inWindow ? site.browser.clipboard() : page.evaluate(() => navigator.clipboard.readText()));
+  // The copied item with its types, its HTML (where it has some) and its text.
+  site.clipboardItem = async (page) => {
+    if (inWindow) {
+      const targets = site.browser.clipboard('TARGETS').split('\n').filter(Boolean);
+      const types = [...new Set(targets.map((t) => (t === 'UTF8_STRING' || t === 'STRING' || t === 'TEXT' ? 'text/plain' : t)))];
+      return { types, html: types.includes('text/html') ? site.browser.clipboard('text/html') : '', text: site.browser.clipboard() };
+    }
+    return page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read({ unsanitized: ['text/html'] });
+      const html = item.types.includes('text/html') ? await (await item.getType('text/html')).text() : '';
+      return { types: item.types, html, text: await (await item.getType('text/plain')).text() };
+    });
   };
   return site;
 }
