@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -77,7 +78,7 @@ std::string svgBody(const fs::path& path) {
 
 }  // namespace
 
-Catalogue loadCatalogue(const fs::path& siteDir) {
+Catalogue loadCatalogue(const fs::path& siteDir, const fs::path& toolsDir) {
     Catalogue c;
     const fs::path cat = siteDir / "catalogue";
     const json familyI18n = readJson(siteDir / "i18n/families.json");
@@ -102,66 +103,102 @@ Catalogue loadCatalogue(const fs::path& siteDir) {
 
     static const std::regex slugPattern("^[a-z0-9]+(-[a-z0-9]+)*$");
     std::map<std::string, std::set<std::string>> slugsSeen;
-    for (const auto& fam : c.families) {
-        const fs::path file = cat / "tools" / (fam.id + ".json");
-        for (const json& e : readJson(file)) {
-            Tool t;
-            t.impl = e.at("impl");
-            t.op = e.value("op", "");
-            t.family = fam.id;
-            t.showcase = e.value("showcase", false);
-            t.related = e.value("related", std::vector<std::string>{});
-            for (const auto& l : locales()) {
-                const std::string where = file.filename().string() + ": " + t.impl + (t.op.empty() ? "" : "/" + t.op) + "/" + l.code;
-                if (!e.contains(l.code)) throw CatalogueError(where + ": missing locale");
-                const json& o = e[l.code];
-                ToolText x;
-                x.slug = str(o, "slug", where);
-                if (!std::regex_match(x.slug, slugPattern)) throw CatalogueError(where + ": bad slug \"" + x.slug + "\"");
-                if (!slugsSeen[l.code].insert(x.slug).second) throw CatalogueError(where + ": slug \"" + x.slug + "\" used twice");
-                x.nom = str(o, "nom", where);
-                x.titre = str(o, "titre", where);
-                x.description = str(o, "description", where);
-                x.carte = str(o, "carte", where);
-                x.h1 = str(o, "h1", where);
-                x.chapo = str(o, "chapo", where);
-                x.cles = o.value("cles", std::vector<std::string>{});
-                if (x.cles.size() < 5 || x.cles.size() > 12) throw CatalogueError(where + ": 5 to 12 search phrasings expected");
-                t.text[l.code] = std::move(x);
-            }
+    // One page of a tool: its texts in six locales, prose and questions where written.
+    auto readPage = [&](const json& e, const std::string& impl, const std::string& family, const std::string& file) {
+        Tool t;
+        t.impl = impl;
+        t.op = e.value("op", "");
+        t.family = family;
+        t.showcase = e.value("showcase", false);
+        t.related = e.value("related", std::vector<std::string>{});
+        const std::string id = t.impl + (t.op.empty() ? "" : "/" + t.op);
+        if (!e.contains("rang") || !e["rang"].is_number_integer() || !e.contains("rangRecherche") || !e["rangRecherche"].is_number_integer())
+            throw CatalogueError(file + ": " + id + ": integer \"rang\" and \"rangRecherche\" expected");
+        t.rank = e["rang"];
+        t.searchRank = e["rangRecherche"];
+        for (const auto& l : locales()) {
+            const std::string where = file + ": " + id + "/" + l.code;
+            if (!e.contains(l.code)) throw CatalogueError(where + ": missing locale");
+            const json& o = e[l.code];
+            ToolText x;
+            x.slug = str(o, "slug", where);
+            if (!std::regex_match(x.slug, slugPattern)) throw CatalogueError(where + ": bad slug \"" + x.slug + "\"");
+            if (!slugsSeen[l.code].insert(x.slug).second) throw CatalogueError(where + ": slug \"" + x.slug + "\" used twice");
+            x.nom = str(o, "nom", where);
+            x.titre = str(o, "titre", where);
+            x.description = str(o, "description", where);
+            x.carte = str(o, "carte", where);
+            x.h1 = str(o, "h1", where);
+            x.chapo = str(o, "chapo", where);
+            x.cles = o.value("cles", std::vector<std::string>{});
+            if (x.cles.size() < 5 || x.cles.size() > 12) throw CatalogueError(where + ": 5 to 12 search phrasings expected");
+            x.prose = o.value("prose", std::vector<std::string>{});
+            for (const json& q : o.value("faq", json::array())) x.faq.push_back({str(q, "q", where + " faq"), str(q, "r", where + " faq")});
+            t.text[l.code] = std::move(x);
+        }
+        return t;
+    };
+    auto knownFamily = [&](const std::string& id) {
+        return std::any_of(c.families.begin(), c.families.end(), [&](const Family& f) { return f.id == id; });
+    };
+
+    // The tools that exist, one folder each: tools/<family>/<tool-id>/tool.json.
+    std::vector<fs::path> folders;
+    if (fs::is_directory(toolsDir))
+        for (const auto& fam : fs::directory_iterator(toolsDir))
+            if (fam.is_directory())
+                for (const auto& dir : fs::directory_iterator(fam.path()))
+                    if (fs::is_regular_file(dir.path() / "tool.json")) folders.push_back(dir.path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& folder : folders) {
+        const std::string impl = folder.filename().string();
+        const std::string file = (folder.parent_path().filename() / impl / "tool.json").string();
+        const json doc = readJson(folder / "tool.json");
+        const std::string family = doc.value("family", "");
+        if (!knownFamily(family)) throw CatalogueError(file + ": unknown family \"" + family + "\"");
+        if (!doc.contains("pages") || !doc["pages"].is_array() || doc["pages"].empty()) throw CatalogueError(file + ": no page");
+        for (const json& e : doc["pages"]) {
+            Tool t = readPage(e, impl, family, file);
+            t.folder = folder;
             c.tools.push_back(std::move(t));
         }
+        if (doc.contains("strings")) c.moduleStrings[impl] = doc["strings"];
     }
-    // Page prose and questions, one file per tool page ("<French slug>.json": locale →
-    // {prose: [...], faq: [{q, r}]}), written with the tool itself.
-    const fs::path proseDir = cat / "prose";
-    if (fs::is_directory(proseDir))
-        for (const auto& f : fs::directory_iterator(proseDir)) {
-            if (f.path().extension() != ".json") continue;
-            const std::string slug = f.path().stem().string();
-            Tool* tool = nullptr;
-            for (auto& t : c.tools)
-                if (t.frSlug() == slug) tool = &t;
-            if (!tool) throw CatalogueError("prose/" + slug + ".json: no tool has this French slug");
-            const json p = readJson(f.path());
-            for (const auto& l : locales()) {
-                const std::string where = "prose/" + slug + ".json: " + l.code;
-                if (!p.contains(l.code)) throw CatalogueError(where + ": missing locale");
-                auto& x = tool->text[l.code];
-                x.prose = p[l.code].value("prose", std::vector<std::string>{});
-                x.faq.clear();
-                for (const json& q : p[l.code].value("faq", json::array())) x.faq.push_back({str(q, "q", where + " faq"), str(q, "r", where + " faq")});
-            }
+    // The tools still to be built, by catalogue family.
+    for (const auto& fam : c.families) {
+        const fs::path file = cat / "tools" / (fam.id + ".json");
+        if (!fs::exists(file)) continue;
+        for (const json& e : readJson(file)) {
+            const std::string impl = e.at("impl");
+            for (const auto& t : c.tools)
+                if (t.impl == impl && !t.folder.empty())
+                    throw CatalogueError(file.filename().string() + ": " + impl + " has a folder: its pages belong there");
+            c.tools.push_back(readPage(e, impl, fam.id, file.filename().string()));
         }
+    }
+    // Catalogue order: by family, then by rank within the family.
+    std::map<std::string, std::size_t> familyIndex;
+    for (std::size_t i = 0; i < c.families.size(); ++i) familyIndex[c.families[i].id] = i;
+    std::stable_sort(c.tools.begin(), c.tools.end(), [&](const Tool& a, const Tool& b) {
+        return std::pair(familyIndex[a.family], a.rank) < std::pair(familyIndex[b.family], b.rank);
+    });
+    for (std::size_t i = 1; i < c.tools.size(); ++i)
+        if (c.tools[i].family == c.tools[i - 1].family && c.tools[i].rank == c.tools[i - 1].rank)
+            throw CatalogueError(c.tools[i].frSlug() + " and " + c.tools[i - 1].frSlug() + ": the same \"rang\" in family " + c.tools[i].family);
 
     for (const auto& t : c.tools)
         for (const auto& r : t.related)
             if (!c.toolBySlug(r)) throw CatalogueError(t.frSlug() + ": related tool \"" + r + "\" does not exist");
 
-    c.searchOrder = readJson(cat / "search-order.json").get<std::vector<std::string>>();
-    for (const auto& s : c.searchOrder)
-        if (!c.toolBySlug(s)) throw CatalogueError("search-order.json: unknown tool \"" + s + "\"");
-    if (c.searchOrder.size() != c.tools.size()) throw CatalogueError("search-order.json must name every tool once");
+    // The search index's order, from the tools' ranks.
+    std::vector<const Tool*> bySearch;
+    for (const auto& t : c.tools) bySearch.push_back(&t);
+    std::stable_sort(bySearch.begin(), bySearch.end(), [](const Tool* a, const Tool* b) { return a->searchRank < b->searchRank; });
+    for (std::size_t i = 0; i < bySearch.size(); ++i) {
+        if (i > 0 && bySearch[i]->searchRank == bySearch[i - 1]->searchRank)
+            throw CatalogueError(bySearch[i]->frSlug() + " and " + bySearch[i - 1]->frSlug() + ": the same \"rangRecherche\"");
+        c.searchOrder.push_back(bySearch[i]->frSlug());
+    }
 
     for (const json& w : readJson(cat / "workbenches.json")) {
         Workbench wb;
@@ -175,10 +212,6 @@ Catalogue loadCatalogue(const fs::path& siteDir) {
 
     for (const auto& l : locales()) c.pages[l.code] = readJson(siteDir / "i18n/pages" / (l.code + ".json"));
     c.kit = readJson(siteDir / "i18n/kit.json");
-    const fs::path modules = siteDir / "i18n/modules";
-    if (fs::is_directory(modules))
-        for (const auto& f : fs::directory_iterator(modules))
-            if (f.path().extension() == ".json") c.moduleStrings[f.path().stem().string()] = readJson(f.path());
     return c;
 }
 

@@ -1,8 +1,13 @@
-// The catalogue and the site's texts, read from the data files under site/.
+// The catalogue and the site's texts, read from the data files under site/ and from the
+// tool folders.
 //
 // Everything the page generator writes comes from here: families, tools (with their
 // per-locale texts and slugs), workbench groups, the page chrome of each locale, the
-// shared kit labels. loadCatalogue checks the data as it reads it and fails with a
+// shared kit labels. A tool that exists has a folder, tools/<family>/<tool-id>/, whose
+// tool.json holds its pages (texts, prose and questions in six locales, its rank in its
+// family and in the search index) and its module strings; the tools still to be built
+// are listed with their texts in site/catalogue/tools/<catalogue family>.json until their
+// folder exists. loadCatalogue checks the data as it reads it and fails with a
 // CatalogueError naming the file, the tool and the locale at fault.
 #pragma once
 
@@ -52,6 +57,9 @@ struct Tool {
     std::string impl;
     std::string op;  // empty when the module serves one page
     std::string family;
+    std::filesystem::path folder;  // the tool's folder; empty while the tool is only planned
+    int rank = 0;                  // position in its family ("rang"), then in the search index
+    int searchRank = 0;            //   ("rangRecherche"): ascending, unique
     bool showcase = false;
     std::vector<std::string> related;  // French slugs
     std::map<std::string, ToolText> text;  // by locale code
@@ -84,7 +92,8 @@ struct Catalogue {
     const Family& family(const std::string& id) const;
 };
 
-// Reads the catalogue from `siteDir` (the site/ folder of the sources).
-Catalogue loadCatalogue(const std::filesystem::path& siteDir);
+// Reads the catalogue from `siteDir` (the site/ folder of the sources) and the tool folders
+// under `toolsDir` (the tools/ folder).
+Catalogue loadCatalogue(const std::filesystem::path& siteDir, const std::filesystem::path& toolsDir);
 
 }  // namespace quorix::site

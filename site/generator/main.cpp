@@ -4,8 +4,8 @@
 //                  [--origin URL] [--account-origin URL] [--all-tools]
 //
 // Tool pages are written for the tools whose view module exists
-// (TOOLS_SRC/<family>/views/<tool-id>.js); --all-tools writes every page of the
-// catalogue (previews and tests).
+// (TOOLS_SRC/<family>/<tool-id>/view.js, served as /tools/<tool-id>); --all-tools writes
+// every page of the catalogue (previews and tests).
 #include "catalogue.h"
 #include "sha256.h"
 #include "site_gen.h"
@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!siteDir.empty() && !toolTable.empty()) {
+    if (!siteDir.empty() && !toolsDir.empty() && !toolTable.empty()) {
         // The runner's list of tools: {impl, op, French slug}, as C++ initialisers.
         try {
-            const Catalogue catalogue = loadCatalogue(siteDir);
+            const Catalogue catalogue = loadCatalogue(siteDir, toolsDir);
             std::string table;
             for (const auto& t : catalogue.tools)
                 table += "{\"" + t.impl + "\", \"" + t.op + "\", \"" + t.frSlug() + "\"},\n";
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const Catalogue catalogue = loadCatalogue(siteDir);
+        const Catalogue catalogue = loadCatalogue(siteDir, toolsDir);
         fs::remove_all(outDir);
 
         // Modules under /tools/: the site's base modules, the engines, the tool views.
@@ -123,19 +123,14 @@ int main(int argc, char** argv) {
             if (f.path().filename() == "_ui.js") text = replaceMarker(text, "/*@kit@*/null", catalogue.kit.dump(), f.path());
             modules.emplace_back(outDir / "tools" / f.path().filename(), std::move(text));
         }
-        if (fs::is_directory(toolsDir))
-            for (const auto& fam : fs::directory_iterator(toolsDir)) {
-                const fs::path views = fam.path() / "views";
-                if (!fs::is_directory(views)) continue;
-                for (const auto& v : fs::directory_iterator(views)) {
-                    if (v.path().extension() != ".js") continue;
-                    const std::string impl = v.path().stem().string();
-                    std::string text = readText(v.path());
-                    options.views.insert(impl);
-                    options.preloads[impl] = viewPreloads(text, baseModules);
-                    modules.emplace_back(outDir / "tools" / v.path().filename(), std::move(text));
-                }
-            }
+        for (const auto& t : catalogue.tools) {
+            const fs::path view = t.folder / "view.js";
+            if (t.folder.empty() || options.views.count(t.impl) || !fs::exists(view)) continue;
+            std::string text = readText(view);
+            options.views.insert(t.impl);
+            options.preloads[t.impl] = viewPreloads(text, baseModules);
+            modules.emplace_back(outDir / "tools" / (t.impl + ".js"), std::move(text));
+        }
         if (!enginesDir.empty() && fs::is_directory(enginesDir / "tools"))
             for (const auto& fam : fs::directory_iterator(enginesDir / "tools"))
                 for (const auto& f : fs::directory_iterator(fam.path())) {

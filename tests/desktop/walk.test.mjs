@@ -13,11 +13,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, statSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { launchWindow, ORIGIN } from '../lib/window.mjs';
+import { catalogue } from '../lib/catalogue.mjs';
 
-const require = createRequire(import.meta.url);
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 const siteRoot = process.env.QUORIX_SITE_ROOT ?? path.join(source, 'build/native/site/root');
 const LOCALES = ['fr', 'en', 'es', 'de', 'pt', 'ar'];
@@ -172,8 +171,7 @@ for (const locale of walked) {
     const start = homeOf(locale);
     await page.goto(start);
     await checkPage(page, problems, start, 'opened');
-    const tools = readdirSync(path.resolve(source, 'site/catalogue/tools'))
-      .flatMap((f) => require(path.resolve(source, 'site/catalogue/tools', f)).map((t) => ({ ...t, family: f })));
+    const tools = catalogue();
     const pages = new Set(writtenPages(siteRoot));
     // One tool of each family, its first with a page (the links walk has opened them all).
     const families = new Set();

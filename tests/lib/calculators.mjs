@@ -3,13 +3,9 @@
 // "window", the real desktop window driven through WebKitWebDriver, or "chromium"
 // (the default), the site served on loopback by the desktop executable.
 import { before, after } from 'node:test';
-import { createRequire } from 'node:module';
-import path from 'node:path';
 import { startServer, launchBrowser, watchedPage } from './serve.mjs';
 import { launchWindow, ORIGIN } from './window.mjs';
 
-const require = createRequire(import.meta.url);
-const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 export const engine = process.env.QUORIX_ENGINE ?? 'chromium';
 export const inWindow = engine === 'window';
 
@@ -59,5 +55,4 @@ export function siteUnderTest(pageOptions = {}, ready = '#tool .calc') {
 }
 
 // The catalogue entries and module strings, read from the same data as the generator.
-export const catalogue = (family) => require(path.resolve(source, `site/catalogue/tools/${family}.json`));
-export const moduleStrings = (impl) => require(path.resolve(source, `site/i18n/modules/${impl}.json`));
+export { catalogue, moduleStrings } from './catalogue.mjs';

@@ -12,7 +12,7 @@ namespace {
 
 // The real catalogue, read once.
 const Catalogue& catalogue() {
-    static const Catalogue c = loadCatalogue(QUORIX_SITE_DIR);
+    static const Catalogue c = loadCatalogue(QUORIX_SITE_DIR, QUORIX_TOOLS_DIR);
     return c;
 }
 

@@ -3,8 +3,9 @@
 // and a dropped "{montant}" would print a sentence without its number.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import path from 'node:path';
+import { moduleStrings } from '../lib/catalogue.mjs';
 
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 const LOCALES = ['en', 'es', 'de', 'pt', 'ar'];
@@ -40,13 +41,16 @@ function frenchTables(file) {
 
 const placeholders = (s) => [...String(s).matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
+// Every tool's view: tools/<family>/<tool-id>/view.js.
 function views() {
   const tools = path.join(source, 'tools');
   const out = [];
   for (const family of readdirSync(tools)) {
-    const dir = path.join(tools, family, 'views');
-    if (!existsSync(dir)) continue;
-    for (const f of readdirSync(dir)) if (f.endsWith('.js')) out.push(path.join(dir, f));
+    if (!statSync(path.join(tools, family)).isDirectory()) continue;
+    for (const tool of readdirSync(path.join(tools, family))) {
+      const view = path.join(tools, family, tool, 'view.js');
+      if (existsSync(view)) out.push(view);
+    }
   }
   return out;
 }
@@ -57,12 +61,11 @@ test('every view text is translated in five locales with the same placeholders',
   assert.ok(files.length > 0, 'no tool view found');
   for (const file of files) {
     for (const { module, texts } of frenchTables(file)) {
-      const stringsFile = path.join(source, 'site/i18n/modules', `${module}.json`);
-      if (!existsSync(stringsFile)) {
-        problems.push(`${module}: no module strings file`);
+      const table = moduleStrings(module);
+      if (Object.keys(table).length === 0) {
+        problems.push(`${module}: no module strings in its tool.json`);
         continue;
       }
-      const table = JSON.parse(readFileSync(stringsFile, 'utf8'));
       for (const loc of LOCALES) {
         const t = table[loc] ?? {};
         for (const [key, fr] of Object.entries(texts)) {
