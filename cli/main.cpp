@@ -11,14 +11,8 @@
 // ARGS is the JSON object the tool's page would pass; the result is printed as JSON and
 // any produced file is written into DIR (the current folder by default). Files are written
 // whole or not at all: into a temporary file of the same folder, then renamed.
+#include "commun.h"
 #include "engine.h"
-#include "../tools/pdf/assemblage.h"
-#include "../tools/pdf/page.h"
-#include "../tools/pdf/texte.h"
-#include "../tools/everyday/registre.h"
-#include "../tools/pdf/registre.h"
-#include "../tools/text/registre.h"
-#include "../tools/building/registre.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,13 +40,17 @@ constexpr CatalogueTool kTools[] = {
 #include "tool_table.inc"
 };
 
+}  // namespace
+
+#include "familles.inc"
+
+namespace {
+
+// Every family's entries and the common ones, as in the pages' engine modules.
 quorix::engine::Registry& registry() {
     static quorix::engine::Registry r = [] {
         quorix::engine::Registry x;
-        quorix::everyday::enregistrer(x);
-        quorix::pdf::enregistrer(x);
-        quorix::text::enregistrer(x);
-        quorix::building::enregistrer(x);
+        enregistrerFamilles(x);
         return x;
     }();
     return r;
@@ -129,15 +127,52 @@ std::string liste(const std::vector<std::string>& items, bool guillemets) {
 }
 
 // What became of the bookmarks and of the other document-wide entries: every loss is named.
-void afficherBilan(const quorix::pdf::BilanStructure& b) {
-    if (b.signets)
-        std::cerr << "signets : " << b.signetsConserves << " conservé(s) sur " << b.signets
-                  << (b.signetsPerdus.empty() ? "" : " ; perdu(s) : " + liste(b.signetsPerdus, true)) << "\n";
-    if (!b.repris.empty()) std::cerr << "repris : " << liste(b.repris, false) << "\n";
-    if (!b.perdus.empty()) std::cerr << "non repris : " << liste(b.perdus, false) << "\n";
+void afficherBilan(const Json& b) {
+    if (!b.is_object()) return;
+    auto textes = [](const Json& a) {
+        std::vector<std::string> out;
+        for (const Json& x : a) out.push_back(x.get<std::string>());
+        return out;
+    };
+    if (b.value("signets", 0) > 0) {
+        const auto perdus = textes(b.value("signetsPerdus", Json::array()));
+        std::cerr << "signets : " << b.value("signetsConserves", 0) << " conservé(s) sur " << b.value("signets", 0)
+                  << (perdus.empty() ? "" : " ; perdu(s) : " + liste(perdus, true)) << "\n";
+    }
+    if (const auto repris = textes(b.value("repris", Json::array())); !repris.empty()) std::cerr << "repris : " << liste(repris, false) << "\n";
+    if (const auto perdus = textes(b.value("perdus", Json::array())); !perdus.empty()) std::cerr << "non repris : " << liste(perdus, false) << "\n";
 }
 
-// quorix pdf …: page listing, merging and extraction from a terminal.
+// One entry of the registry on files named on the command line. A file that cannot be
+// read gives status 2; a refusal prints the entry's own message and gives status 1.
+struct Answer {
+    Json value;
+    std::vector<quorix::engine::File> files;
+};
+std::optional<Answer> runEntry(const std::string& name, Json args, const std::vector<std::string>& paths, int& status) {
+    quorix::engine::Call call;
+    call.args = std::move(args);
+    for (const std::string& path : paths) {
+        auto bytes = readFile(path);
+        if (!bytes) {
+            status = 2;
+            return std::nullopt;
+        }
+        call.files.push_back({fs::path(path).filename().string(), "application/pdf", std::move(*bytes)});
+    }
+    Answer answer;
+    const Json result = quorix::engine::runToJson(registry(), name, std::move(call), answer.files);
+    if (!result["ok"].get<bool>()) {
+        std::cerr << "quorix : " << result["error"]["message"].get<std::string>() << "\n";
+        status = 1;
+        return std::nullopt;
+    }
+    answer.value = result["value"];
+    return answer;
+}
+
+// quorix pdf …: page listing, text, pictures, merging and extraction from a terminal,
+// through the pdf family's entries, as the pages call them.
 int pdfCommand(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string action = argv[2];
@@ -158,95 +193,81 @@ int pdfCommand(int argc, char** argv) {
             args.push_back(a);
         }
     }
-    try {
-        if (action == "pages") {
-            if (args.empty() || output) return usage();
-            for (const std::string& path : args) {
-                auto bytes = readFile(path);
-                if (!bytes) return 2;
-                const auto pages = quorix::pdf::listerPages(std::move(*bytes));
-                if (args.size() > 1) std::cout << path << "\n";
-                std::cout << pages.size() << (pages.size() > 1 ? " pages" : " page") << "\n";
-                for (std::size_t i = 0; i < pages.size(); ++i) {
-                    const auto& p = pages[i];
-                    std::cout << "page " << i + 1 << "\t" << fixed(p.w, 2) << " x " << fixed(p.h, 2) << " pt\t"
-                              << fixed(p.w / quorix::pdf::mm(1), 1) << " x " << fixed(p.h / quorix::pdf::mm(1), 1)
-                              << " mm" << (p.rot ? "\trotation " + std::to_string(p.rot) : "") << "\n";
-                }
-            }
-            return 0;
-        }
-        if (action == "text") {
-            if (args.size() != 1 || output) return usage();
-            auto bytes = readFile(args[0]);
-            if (!bytes) return 2;
-            auto doc = quorix::pdf::loadPdf(std::move(*bytes));
-            const auto& pages = doc->getPages();
-            for (std::size_t i = 0; i < pages.size(); ++i)
-                std::cout << (i ? "\f" : "") << quorix::pdf::extractPageText(*doc, pages[i]) << "\n";
-            return 0;
-        }
-        if (action == "images") {
-            if (args.size() != 1 || !output) return usage();
-            auto bytes = readFile(args[0]);
-            if (!bytes) return 2;
-            auto doc = quorix::pdf::loadPdf(std::move(*bytes));
-            const auto& pages = doc->getPages();
-            std::error_code ec;
-            fs::create_directories(*output, ec);
-            quorix::pdf::ExportStats stats;
+    int status = 0;
+    if (action == "pages") {
+        if (args.empty() || output) return usage();
+        for (const std::string& path : args) {
+            const auto answer = runEntry("pdf-pages", Json::object(), {path}, status);
+            if (!answer) return status;
+            const Json& pages = answer->value["pages"];
+            if (args.size() > 1) std::cout << path << "\n";
+            std::cout << pages.size() << (pages.size() > 1 ? " pages" : " page") << "\n";
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                // File names are made by the exporter from the page number and the resource name,
-                // reduced to letters and digits: nothing from the file can point elsewhere.
-                for (const auto& image : quorix::pdf::exporterImages(*doc, pages[i], i, &stats))
-                    if (!writeAtomically(*output / image.nom, image.octets)) return 1;
+                const Json& p = pages[i];
+                const int rotation = p["rotation"].get<int>();
+                std::cout << "page " << i + 1 << "\t" << fixed(p["largeur"], 2) << " x " << fixed(p["hauteur"], 2) << " pt\t"
+                          << fixed(p["largeurMm"], 1) << " x " << fixed(p["hauteurMm"], 1) << " mm"
+                          << (rotation ? "\trotation " + std::to_string(rotation) : "") << "\n";
             }
-            std::cerr << "quorix : " << stats.ecrites << " image(s) écrite(s) dans " << output->string() << "\n";
-            if (stats.ignorees()) {
-                std::cerr << "quorix : " << stats.ignorees() << " image(s) non extraite(s) :";
-                const char* sep = " ";
-                auto motif = [&](std::size_t n, const char* texte) {
-                    if (!n) return;
-                    std::cerr << sep << n << " " << texte;
-                    sep = ", ";
-                };
-                motif(stats.codecNonPrisEnCharge, "en CCITT ou JBIG2 (non décodés)");
-                motif(stats.formatNonReconnu, "d'un format d'échantillons non reconnu");
-                motif(stats.illisibles, "illisible(s)");
-                motif(stats.horsVolume, "au-delà du volume permis par page");
-                std::cerr << ".\n";
-            }
-            return 0;
         }
-        if (action == "merge" || action == "extract") {
-            if (!output) {
-                std::cerr << "quorix : indiquez le fichier à écrire avec -o SORTIE.pdf.\n";
+        return 0;
+    }
+    if (action == "text") {
+        if (args.size() != 1 || output) return usage();
+        const auto answer = runEntry("pdf-text", Json::object(), args, status);
+        if (!answer) return status;
+        const Json& pages = answer->value["pages"];
+        for (std::size_t i = 0; i < pages.size(); ++i) std::cout << (i ? "\f" : "") << pages[i].get<std::string>() << "\n";
+        return 0;
+    }
+    if (action == "images") {
+        if (args.size() != 1 || !output) return usage();
+        const auto answer = runEntry("pdf-images", Json::object(), args, status);
+        if (!answer) return status;
+        std::error_code ec;
+        fs::create_directories(*output, ec);
+        // File names are made by the exporter from the page number and the resource name,
+        // reduced to letters and digits: nothing from the file can point elsewhere.
+        for (const auto& image : answer->files)
+            if (!writeAtomically(*output / fs::path(image.name).filename(), image.bytes)) return 1;
+        const Json& v = answer->value;
+        std::cerr << "quorix : " << v["ecrites"].get<std::size_t>() << " image(s) écrite(s) dans " << output->string() << "\n";
+        if (const std::size_t ignorees = v["ignorees"]; ignorees) {
+            std::cerr << "quorix : " << ignorees << " image(s) non extraite(s) :";
+            const char* sep = " ";
+            auto motif = [&](const char* cle, const char* texte) {
+                const std::size_t n = v["ignoreesParMotif"].value(cle, std::size_t(0));
+                if (!n) return;
+                std::cerr << sep << n << " " << texte;
+                sep = ", ";
+            };
+            motif("codecNonPrisEnCharge", "en CCITT ou JBIG2 (non décodés)");
+            motif("formatNonReconnu", "d'un format d'échantillons non reconnu");
+            motif("illisibles", "illisible(s)");
+            motif("horsVolume", "au-delà du volume permis par page");
+            std::cerr << ".\n";
+        }
+        return 0;
+    }
+    if (action == "merge" || action == "extract") {
+        if (!output) {
+            std::cerr << "quorix : indiquez le fichier à écrire avec -o SORTIE.pdf.\n";
+            return 2;
+        }
+        if (action == "extract" ? args.size() != 2 : args.empty()) return usage();
+        const std::vector<std::string> inputs(args.begin(), action == "extract" ? args.begin() + 1 : args.end());
+        for (const std::string& input : inputs)
+            if (fs::exists(*output) && fs::exists(input) && fs::equivalent(*output, input)) {
+                std::cerr << "quorix : le fichier à écrire « " << output->string() << " » est aussi un fichier lu.\n";
                 return 2;
             }
-            if (action == "extract" ? args.size() != 2 : args.empty()) return usage();
-            const std::size_t inputs = action == "extract" ? 1 : args.size();
-            std::vector<quorix::pdf::Bytes> files;
-            for (std::size_t i = 0; i < inputs; ++i) {
-                if (fs::exists(*output) && fs::exists(args[i]) && fs::equivalent(*output, args[i])) {
-                    std::cerr << "quorix : le fichier à écrire « " << output->string() << " » est aussi un fichier lu.\n";
-                    return 2;
-                }
-                auto bytes = readFile(args[i]);
-                if (!bytes) return 2;
-                files.push_back(std::move(*bytes));
-            }
-            std::optional<quorix::pdf::BilanStructure> bilan;
-            const quorix::pdf::Bytes out = action == "merge"
-                                               ? quorix::pdf::fusionnerPdf(std::move(files), &bilan)
-                                               : quorix::pdf::extrairePages(std::move(files[0]), args[1], &bilan);
-            if (!writeAtomically(*output, out)) return 1;
-            std::cerr << "quorix : écrit " << output->string() << "\n";
-            if (bilan) afficherBilan(*bilan);
-            return 0;
-        }
-    } catch (const quorix::pdf::PdfError& e) {
-        std::cerr << "quorix : " << e.what() << "\n";
-        return 1;
+        const Json call = action == "extract" ? Json{{"pages", args[1]}} : Json::object();
+        const auto answer = runEntry(action == "merge" ? "pdf-merge" : "pdf-extract", call, inputs, status);
+        if (!answer) return status;
+        if (answer->files.empty() || !writeAtomically(*output, answer->files.front().bytes)) return 1;
+        std::cerr << "quorix : écrit " << output->string() << "\n";
+        afficherBilan(answer->value["bilan"]);
+        return 0;
     }
     std::cerr << "quorix : action pdf inconnue « " << action << " » (pages, merge, extract, text ou images).\n";
     return 2;

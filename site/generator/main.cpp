@@ -132,12 +132,14 @@ int main(int argc, char** argv) {
             modules.emplace_back(outDir / "tools" / (t.impl + ".js"), std::move(text));
         }
         if (!enginesDir.empty() && fs::is_directory(enginesDir / "tools"))
-            for (const auto& fam : fs::directory_iterator(enginesDir / "tools"))
+            for (const auto& fam : fs::directory_iterator(enginesDir / "tools")) {
+                if (!fam.is_directory()) continue;
                 for (const auto& f : fs::directory_iterator(fam.path())) {
                     const std::string name = f.path().filename().string();
                     if (name.rfind("_engine-", 0) == 0 && (f.path().extension() == ".js" || f.path().extension() == ".wasm"))
                         modules.emplace_back(outDir / "tools" / name, readText(f.path()));
                 }
+            }
         std::sort(modules.begin(), modules.end());
 
         // The offline cache must change name whenever a module changes (modules are served

@@ -14,9 +14,9 @@ function load() {
   const pages = [];
   const strings = {};
   const tools = path.resolve(source, 'tools');
-  for (const family of readdirSync(tools)) {
-    const dir = path.join(tools, family);
-    if (!existsSync(dir) || !readdirSync(dir, { withFileTypes: true }).length) continue;
+  for (const family of readdirSync(tools, { withFileTypes: true })) {
+    if (!family.isDirectory()) continue;
+    const dir = path.join(tools, family.name);
     for (const entry of readdirSync(dir, { withFileTypes: true })) {
       const manifest = path.join(dir, entry.name, 'tool.json');
       if (!entry.isDirectory() || !existsSync(manifest)) continue;

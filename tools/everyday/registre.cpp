@@ -1,7 +1,6 @@
 #include "registre.h"
 
 #include "calculs.h"
-#include "commun.h"
 
 namespace quorix::everyday {
 
@@ -51,7 +50,6 @@ Result imc(const Call& c) {
 }  // namespace
 
 void enregistrer(engine::Registry& registry) {
-    engine::enregistrerCommun(registry);
     enregistrerCalculs(registry);
     enregistrerQuotidien(registry);
     enregistrerMecanismes(registry);

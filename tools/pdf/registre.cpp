@@ -103,7 +103,14 @@ void enregistrer(engine::Registry& registry) {
                                                     {"hauteur", f.hauteur}});
                                   r.files.push_back({f.nom, f.mime, std::move(f.octets)});
                               }
-                          r.value = {{"images", images}, {"ignorees", stats.ignorees()}};
+                          r.value = {{"images", images},
+                                     {"ecrites", stats.ecrites},
+                                     {"ignorees", stats.ignorees()},
+                                     {"ignoreesParMotif",
+                                      {{"codecNonPrisEnCharge", stats.codecNonPrisEnCharge},
+                                       {"formatNonReconnu", stats.formatNonReconnu},
+                                       {"illisibles", stats.illisibles},
+                                       {"horsVolume", stats.horsVolume}}}};
                           return r;
                       });
                   }});
