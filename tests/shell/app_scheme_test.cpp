@@ -165,7 +165,9 @@ TEST_F(AppScheme, ScriptSourcesCarryPageThenGlobalHashes) {
     // Every other directive is the configured one, untouched.
     const auto configured = desktopPolicy();
     for (auto& [name, src] : configured)
-        if (name != "script-src" && name != "style-src") EXPECT_EQ(sources(policyOf(r), name), src) << name;
+        if (name != "script-src" && name != "style-src") {
+            EXPECT_EQ(sources(policyOf(r), name), src) << name;
+        }
 }
 
 TEST_F(AppScheme, NoPageWithoutItsNonce) {

@@ -1,6 +1,7 @@
 // Our flate codec against the system zlib at level 6: speed (bytes per second of uncompressed
 // data) and ratio (the "ratio" counter: compressed size over original size).
 #include "flate.h"
+#include "flate_samples.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -12,39 +13,6 @@
 namespace {
 
 using quorix::core::Bytes;
-
-// What a PDF page's content stream looks like: text operators, coordinates, rules, fills.
-Bytes pageContent(std::size_t n) {
-    std::mt19937 rng(2);
-    std::string s;
-    char line[200];
-    int y = 800;
-    while (s.size() < n) {
-        switch (rng() % 4) {
-        case 0:
-            std::snprintf(line, sizeof line, "q\nBT\n/F%u %u Tf\n1 0 0 1 %u.%03u %d.%03u Tm\n(Ligne %u : article %u) Tj\nET\nQ\n",
-                          1 + rng() % 2, 8 + rng() % 6, 40 + rng() % 400, rng() % 1000, y, rng() % 1000, rng() % 100,
-                          rng() % 10000);
-            break;
-        case 1:
-            std::snprintf(line, sizeof line, "q\n0.%03u 0.%03u 0.%03u rg\n%u.%03u %d.%03u %u.%03u 0.500 re\nf\nQ\n", rng() % 1000,
-                          rng() % 1000, rng() % 1000, 40 + rng() % 50, rng() % 1000, y, rng() % 1000, 100 + rng() % 400,
-                          rng() % 1000);
-            break;
-        case 2:
-            std::snprintf(line, sizeof line, "q\n0 0 0 RG\n0.500 w\n56.693 %d.%03u m\n538.583 %d.%03u l\nS\nQ\n", y, rng() % 1000, y,
-                          rng() % 1000);
-            break;
-        default:
-            std::snprintf(line, sizeof line, "q\nBT\n/F1 9 Tf\n1 0 0 1 %u.000 %d.000 Tm\n(%u,%02u \\200) Tj\nET\nQ\n", 400 + rng() % 100, y,
-                          rng() % 100000, rng() % 100);
-        }
-        s += line;
-        y = y <= 60 ? 800 : y - 12;
-    }
-    s.resize(n);
-    return Bytes(s.begin(), s.end());
-}
 
 // Prose: words with a Zipf-like frequency, punctuation and line breaks.
 Bytes prose(std::size_t n) {
@@ -69,7 +37,7 @@ Bytes prose(std::size_t n) {
 }
 
 const Bytes& sample(int which) {
-    static const Bytes page = pageContent(1 << 20);
+    static const Bytes page = quorix::core::pageContent(1 << 20, 2);
     static const Bytes text = prose(1 << 20);
     return which == 0 ? page : text;
 }

@@ -1,6 +1,7 @@
 // The flate codec held against the system zlib, in both directions, plus damaged and
 // truncated streams and output limits.
 #include "flate.h"
+#include "flate_samples.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -34,39 +35,6 @@ Bytes text(std::size_t n, unsigned seed) {
         s += words[rng() % std::size(words)];
         unsigned r = rng() % 20;
         s += r == 0 ? ".\n" : r == 1 ? ", " : " ";
-    }
-    s.resize(n);
-    return bytesOf(s);
-}
-
-// What a PDF page's content stream looks like: text operators, coordinates, rules, tables.
-Bytes pageContent(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s;
-    char line[200];
-    int y = 800;
-    while (s.size() < n) {
-        switch (rng() % 4) {
-        case 0:
-            std::snprintf(line, sizeof line, "q\nBT\n/F%u %u Tf\n1 0 0 1 %u.%03u %d.%03u Tm\n(Ligne %u : article %u) Tj\nET\nQ\n",
-                          1 + rng() % 2, 8 + rng() % 6, 40 + rng() % 400, rng() % 1000, y, rng() % 1000, rng() % 100,
-                          rng() % 10000);
-            break;
-        case 1:
-            std::snprintf(line, sizeof line, "q\n0.%03u 0.%03u 0.%03u rg\n%u.%03u %d.%03u %u.%03u 0.500 re\nf\nQ\n", rng() % 1000,
-                          rng() % 1000, rng() % 1000, 40 + rng() % 50, rng() % 1000, y, rng() % 1000, 100 + rng() % 400,
-                          rng() % 1000);
-            break;
-        case 2:
-            std::snprintf(line, sizeof line, "q\n0 0 0 RG\n0.500 w\n56.693 %d.%03u m\n538.583 %d.%03u l\nS\nQ\n", y, rng() % 1000,
-                          y, rng() % 1000);
-            break;
-        default:
-            std::snprintf(line, sizeof line, "q\nBT\n/F1 9 Tf\n1 0 0 1 %u.000 %d.000 Tm\n(%u,%02u \\200) Tj\nET\nQ\n", 400 + rng() % 100,
-                          y, rng() % 100000, rng() % 100);
-        }
-        s += line;
-        y = y <= 60 ? 800 : y - 12;
     }
     s.resize(n);
     return bytesOf(s);

@@ -74,15 +74,18 @@ TEST(Signature, BuiltForStrictMailClients) {
         if (n.balise.empty()) return;
         balises.insert(n.balise);
         EXPECT_FALSE(n.style.empty()) << "every element carries its own style: " << n.balise;
-        if (n.balise == "td") EXPECT_NE(n.style.find("font-family:"), std::string::npos) << "cells do not inherit the font everywhere: " << n.style;
+        if (n.balise == "td") {
+            EXPECT_NE(n.style.find("font-family:"), std::string::npos) << "cells do not inherit the font everywhere: " << n.style;
+        }
         if (n.balise == "img") {
             ++images;
             EXPECT_EQ(attribut(n, "src").rfind("data:image/png;base64," + std::string(kPng1x1), 0), 0u) << "embedded, never remote";
             EXPECT_EQ(attribut(n, "width"), "1");
             EXPECT_EQ(attribut(n, "alt"), "Ateliers Martin & Fils");
         }
-        if (n.balise == "table" || (n.balise == "td" && !attribut(n, "width").empty()))
+        if (n.balise == "table" || (n.balise == "td" && !attribut(n, "width").empty())) {
             EXPECT_NE(n.style.find("width:" + attribut(n, "width") + "px"), std::string::npos) << "fixed pixel widths";
+        }
     });
     EXPECT_EQ(balises, (std::set<std::string>{"table", "tr", "td", "a", "img"})) << "tables only";
     EXPECT_EQ(images, 1);
@@ -153,7 +156,9 @@ TEST(Signature, WebLinks) {
         std::string lien;
         const std::string code = codeDe([&] { lien = lienWeb(c.saisie); });
         EXPECT_EQ(code, c.code) << c.saisie;
-        if (!*c.code) EXPECT_EQ(lien, c.lien) << c.saisie;
+        if (!*c.code) {
+            EXPECT_EQ(lien, c.lien) << c.saisie;
+        }
     }
     try {
         lienWeb("javascript:alert(1)");

@@ -443,9 +443,10 @@ TEST(Structure, BookmarksOfIndependentFilesSurviveAMergeForQpdf) {
                                                 "  Page B1", "  Page B2"}));
     for (const Vu& v : vus) {
         ASSERT_GT(v.page, 0) << v.titre;
-        if (v.titre.rfind("Page ", 0) == 0)
+        if (v.titre.rfind("Page ", 0) == 0) {
             EXPECT_NE(texte(fusion, "signets-fusion.pdf", v.page).find("Texte " + v.titre.substr(5)), std::string::npos)
                 << v.titre;
+        }
     }
     EXPECT_EQ(vus[4].page, 4);  // Chapitre B opens the first page of the second file
 

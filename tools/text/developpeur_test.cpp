@@ -220,7 +220,9 @@ TEST(DeveloppeurJson, ErrorsNamePositionLineAndColumn) {
             EXPECT_EQ(e.values.value("position", -1LL), c.position);
             EXPECT_EQ(e.values.value("ligne", -1LL), c.ligne);
             EXPECT_EQ(e.values.value("colonne", -1LL), c.colonne);
-            if (c.caractere) EXPECT_EQ(e.values.value("caractere", std::string()), c.caractere);
+            if (c.caractere) {
+                EXPECT_EQ(e.values.value("caractere", std::string()), c.caractere);
+            }
             // Every message names the position.
             EXPECT_NE(std::string(e.what()).find("position " + std::to_string(c.position)), std::string::npos) << e.what();
         }

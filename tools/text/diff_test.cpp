@@ -84,10 +84,6 @@ std::string rapportComparaison(const Comparaison& c) {
     return out;
 }
 
-std::string rapport(std::string_view a, std::string_view b, OptionsDiff o = {}) {
-    return rapportComparaison(comparerTextes(a, b, std::nullopt, std::nullopt, o));
-}
-
 TEST(Comparer, ModifiedPairWithAndWithoutWordDetail) {
     const Comparaison r = comparerTextes("a\nb\nc", "a\nx\nc", std::nullopt, std::nullopt, {});
     ASSERT_EQ(r.lignes.size(), 4u);
@@ -175,7 +171,9 @@ TEST(Comparer, WhiteSpaceIsEstEspaceForEveryCharacter) {
         ASSERT_EQ(dedans.identiques(), blanc) << std::hex << static_cast<std::uint32_t>(c);
         ASSERT_EQ(bouts.identiques(), blanc) << std::hex << static_cast<std::uint32_t>(c);
         // Not white space: "a??b" is one word, changed as a whole against "a", " ", "b".
-        if (!blanc) ASSERT_EQ(dedans.lignes.at(0).morceaux.size(), 1u) << std::hex << static_cast<std::uint32_t>(c);
+        if (!blanc) {
+            ASSERT_EQ(dedans.lignes.at(0).morceaux.size(), 1u) << std::hex << static_cast<std::uint32_t>(c);
+        }
     }
 }
 

@@ -143,7 +143,7 @@ std::string dateIso(long jours) {
     const unsigned j = aj - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const long a = long(ae) + ere * 400 + (m <= 2);
-    char buf[16];
+    char buf[32];  // room for any year a long holds
     std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", a, m, j);
     return buf;
 }

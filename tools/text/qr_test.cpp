@@ -191,7 +191,7 @@ TEST(QrInformation, EveryVersionCarriesItsPatternsAndInformation) {
             EXPECT_EQ(bas, bitsVersion(v)) << "version " << v;
         }
         // Finder centres, separators and timing lines.
-        for (const auto [cx, cy] : std::array<std::pair<int, int>, 3>{{{3, 3}, {n - 4, 3}, {3, n - 4}}}) {
+        for (const auto& [cx, cy] : std::array<std::pair<int, int>, 3>{{{3, 3}, {n - 4, 3}, {3, n - 4}}}) {
             EXPECT_TRUE(qr.sombre(cx, cy));
             EXPECT_FALSE(qr.sombre(cx + 2, cy));
             EXPECT_TRUE(qr.sombre(cx + 3, cy));
@@ -282,7 +282,9 @@ TEST(QrPenalty, ChosenMaskHasTheLowestScore) {
             EXPECT_EQ(qr.masque, k);
             scores[static_cast<std::size_t>(k)] = penalite(qr.modules, qr.taille);
             EXPECT_EQ(scores[static_cast<std::size_t>(k)], penaliteParTexte(qr.modules, qr.taille)) << texte << " mask " << k;
-            if (k == choisi.masque) EXPECT_EQ(qr.modules, choisi.modules);
+            if (k == choisi.masque) {
+                EXPECT_EQ(qr.modules, choisi.modules);
+            }
         }
         // min_element returns the first of equal minima: the lowest mask number on ties.
         EXPECT_EQ(choisi.masque, std::min_element(scores.begin(), scores.end()) - scores.begin()) << texte;
@@ -518,7 +520,9 @@ TEST_F(QrReaders, PngAndSvgDecodeToTheExactText) {
         const QrCode qr = encoderQr(cas[i].texte, cas[i].niveau);
         const std::string png = ecrirePng("c" + std::to_string(i) + ".png", qr);
         EXPECT_EQ(zbar(png), cas[i].texte + "\n") << cas[i].about;
-        if (zxing_) EXPECT_EQ(zxing(png), std::vector<std::string>{cas[i].texte}) << cas[i].about;
+        if (zxing_) {
+            EXPECT_EQ(zxing(png), std::vector<std::string>{cas[i].texte}) << cas[i].about;
+        }
         // The SVG as a renderer draws it.
         if (present("rsvg-convert")) {
             const std::string svg = ecrire("c" + std::to_string(i) + ".svg", qrSvg(qr));

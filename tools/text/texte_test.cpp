@@ -119,7 +119,9 @@ TEST(Utf8, RandomBytesGiveAResultOrAnErrorNeverACrash) {
         for (const auto& [nom, args] : appels) {
             std::vector<engine::File> fichiers;
             const Json r = engine::runToJson(registry, nom, {args, {}}, fichiers);
-            if (!r["ok"].get<bool>()) ASSERT_EQ(r["error"]["code"], "utf8") << nom << " " << r.dump(-1, ' ', true);
+            if (!r["ok"].get<bool>()) {
+                ASSERT_EQ(r["error"]["code"], "utf8") << nom << " " << r.dump(-1, ' ', true);
+            }
         }
     }
 }
