@@ -5,7 +5,7 @@ const CACHE = '@cache@';
 const COQUILLE = [
   '/', '/tous-les-outils', '/compte', '/manifest.webmanifest', '/account', '/account-keys',
   '/icons/quorix-192.png', '/icons/quorix-512.png', '/icons/quorix-maskable-512.png',
-  '/tools/_amorce?v=36', '/tools/_palette', '/tools/_recherche',
+  '/tools/_amorce', '/tools/_palette', '/tools/_recherche',
   '/recherche/fr', '/recherche/en', '/recherche/es', '/recherche/ar', '/recherche/pt', '/recherche/de',
 ];
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -113,23 +114,34 @@ int main(int argc, char** argv) {
         const Catalogue catalogue = loadCatalogue(siteDir, toolsDir);
         fs::remove_all(outDir);
 
-        // Modules under /tools/: the site's base modules, the engines, the tool views.
+        // Modules under /tools/: the site's base modules, the engines, the tool views. The
+        // scripts get addresses that change with their content (versionModules).
         std::vector<std::pair<fs::path, std::string>> modules;  // (output path, bytes)
-        std::map<std::string, std::string> baseModules;          // "_ui" → its text
+        std::map<std::string, std::string> scripts;              // "_ui", "vat-calc" → its text
         for (const auto& f : fs::directory_iterator(siteDir / "tools")) {
             if (f.path().extension() != ".js") continue;
             std::string text = readText(f.path());
-            baseModules[f.path().stem().string()] = text;
             if (f.path().filename() == "_ui.js") text = replaceMarker(text, "/*@kit@*/null", catalogue.kit.dump(), f.path());
-            modules.emplace_back(outDir / "tools" / f.path().filename(), std::move(text));
+            scripts[f.path().stem().string()] = std::move(text);
         }
+        std::set<std::string> views;
         for (const auto& t : catalogue.tools) {
             const fs::path view = t.folder / "view.js";
-            if (t.folder.empty() || options.views.count(t.impl) || !fs::exists(view)) continue;
-            std::string text = readText(view);
-            options.views.insert(t.impl);
-            options.preloads[t.impl] = viewPreloads(text, baseModules);
-            modules.emplace_back(outDir / "tools" / (t.impl + ".js"), std::move(text));
+            if (t.folder.empty() || views.count(t.impl) || !fs::exists(view)) continue;
+            if (scripts.count(t.impl)) throw CatalogueError(view.string() + ": a base module has the same name");
+            scripts[t.impl] = readText(view);
+            views.insert(t.impl);
+        }
+        for (const auto& [name, digest] : versionModules(scripts)) options.versions["/tools/" + name] = digest;
+        std::map<std::string, std::string> baseModules;  // "_ui" → its text
+        for (const auto& [name, text] : scripts)
+            if (!views.count(name)) baseModules[name] = text;
+        for (const auto& [name, text] : scripts) {
+            if (views.count(name)) {
+                options.views.insert(name);
+                options.preloads[name] = viewPreloads(text, baseModules);
+            }
+            modules.emplace_back(outDir / "tools" / (name + ".js"), text);
         }
         if (!enginesDir.empty() && fs::is_directory(enginesDir / "tools"))
             for (const auto& fam : fs::directory_iterator(enginesDir / "tools")) {
@@ -151,7 +163,12 @@ int main(int argc, char** argv) {
         }
         options.swCacheName = "quorix-v17-" + quorix::core::toHex(digest.finish()).substr(0, 10);
         for (const auto& [path, bytes] : modules) writeText(path, bytes);
-        writeText(outDir / "sw.js", replaceMarker(readText(siteDir / "sw.js"), "@cache@", options.swCacheName, siteDir / "sw.js"));
+        std::string worker = replaceMarker(readText(siteDir / "sw.js"), "@cache@", options.swCacheName, siteDir / "sw.js");
+        // The offline shell caches the modules at the addresses the pages ask for.
+        for (const auto& [path, digest] : options.versions)
+            for (std::size_t at = 0; (at = worker.find("'" + path + "'", at)) != std::string::npos; at += path.size())
+                worker.replace(at + 1 + path.size(), 0, "?v=" + digest);
+        writeText(outDir / "sw.js", worker);
 
         options.css = readText(siteDir / "style/site.css") + familyCss(catalogue);
         const auto files = generateSite(catalogue, options);

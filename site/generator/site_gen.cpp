@@ -29,8 +29,40 @@ std::string esc(std::string_view text) {
     return out;
 }
 
+std::map<std::string, std::string> versionModules(std::map<std::string, std::string>& modules) {
+    static const std::regex specifier(R"(((?:from\s+|import\(\s*)')\./([a-z0-9_-]+)(?:\?v=[0-9a-z]+)?('))");
+    std::map<std::string, std::string> digests;
+    std::set<std::string> visiting;
+    std::function<const std::string&(const std::string&)> digest = [&](const std::string& name) -> const std::string& {
+        if (auto done = digests.find(name); done != digests.end()) return done->second;
+        if (!visiting.insert(name).second) throw CatalogueError("module " + name + " imports itself through others");
+        std::string& text = modules.at(name);
+        std::string out;
+        std::size_t last = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), specifier); it != std::sregex_iterator(); ++it) {
+            const std::string target = (*it)[2].str();
+            const std::size_t at = std::size_t(it->position());
+            // An import written in a line comment (a usage example) is left as it stands.
+            const std::size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+            const bool commented = text.substr(lineStart, at - lineStart).find("//") != std::string::npos;
+            out += text.substr(last, at - last);
+            if (modules.count(target) && !commented) out += (*it)[1].str() + "./" + target + "?v=" + digest(target) + (*it)[3].str();
+            else out += it->str();
+            last = std::size_t(it->position() + it->length());
+        }
+        out += text.substr(last);
+        text = std::move(out);
+        core::Sha256 h;
+        h.update(text);
+        visiting.erase(name);
+        return digests[name] = core::toHex(h.finish()).substr(0, 12);
+    };
+    for (const auto& [name, text] : modules) digest(name);
+    return digests;
+}
+
 std::vector<std::string> viewPreloads(const std::string& view, const std::map<std::string, std::string>& baseModules) {
-    static const std::regex imports(R"(from\s+'\./((_[a-z0-9-]+)(?:\?v=[0-9]+)?)')");
+    static const std::regex imports(R"(from\s+'\./((_[a-z0-9-]+)(?:\?v=[0-9a-z]+)?)')");
     std::vector<std::string> out;
     std::set<std::string> seen;
     // Breadth first from the view: its own imports come first, as the browser meets them.
@@ -97,6 +129,13 @@ struct Ctx {
         return fill(s(loc, n == 1 ? "toolsOne" : "toolsMany"), {{"n", std::to_string(n)}});
     }
     std::string toolRoute(const Tool& t, const Locale& l) const { return l.prefix + "/" + t.text.at(l.code).slug; }
+    std::map<std::string, std::string> stringsVersion;  // locale → digest of its module strings table
+    // A module's version, and its address with it ("/tools/_amorce?v=…").
+    std::string version(const std::string& path) const {
+        const auto v = o.versions.find(path);
+        return v == o.versions.end() ? "0" : v->second;
+    }
+    std::string versioned(const std::string& path) const { return path + "?v=" + version(path); }
 };
 
 // A page's identity across locales: the route in each locale.
@@ -132,7 +171,7 @@ std::string head(const Ctx& x, const Locale& l, const std::string& title, const 
     h += "<link rel=\"apple-touch-icon\" href=\"/icons/quorix-192.png\">\n";
     h += "<style nonce=\"" + std::string(shell::kStyleNoncePlaceholder) + "\">" + x.o.css + "</style>\n";
     for (const json& j : structured) h += "<script type=\"application/ld+json\">" + inlineJson(j) + "</script>\n";
-    h += "<script type=\"module\" src=\"/tools/_amorce?v=" + x.o.version + "\"></script>\n";
+    h += "<script type=\"module\" src=\"" + x.versioned("/tools/_amorce") + "\"></script>\n";
     h += "<script type=\"speculationrules\">{\"prefetch\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"moderate\"}],"
          "\"prerender\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"conservative\"}]}</script>\n";
     // After the fixed head: the tool's own modules, fetched while the page parses.
@@ -282,6 +321,7 @@ std::string toolPage(const Ctx& x, const Tool& t, const Locale& l) {
         for (const Tool* mt : modes) {
             const bool current = mt == &t;
             m += "<li><a class=\"workbench-mode" + std::string(current ? " is-current" : "") + "\" data-workbench-mode data-impl=\"" + mt->impl + "\"" +
+                 " data-v=\"" + x.version("/tools/" + mt->impl) + "\"" +
                  (mt->op.empty() ? "" : " data-op=\"" + mt->op + "\"") + " href=\"" + x.toolRoute(*mt, l) + "\"" +
                  (current ? " aria-current=\"page\"" : "") + ">" + esc(mt->text.at(loc).nom) + "</a></li>";
         }
@@ -305,8 +345,8 @@ std::string toolPage(const Ctx& x, const Tool& t, const Locale& l) {
     for (const auto& r : t.related)
         if (const Tool* rt = x.c.toolBySlug(r); rt && x.included(rt)) related += card(x, *rt, l);
     if (!related.empty()) m += "<h2>" + esc(x.s(loc, "relatedTitle")) + "</h2>\n<div class=\"grid\">" + related + "</div>\n";
-    m += "<script type=\"module\" src=\"/i18n-modules/" + loc + "?v=" + x.o.version + "\"></script>\n";
-    m += "<script type=\"module\" src=\"/tools/" + t.impl + "?v=" + x.o.version + "\"></script>\n";
+    m += "<script type=\"module\" src=\"/i18n-modules/" + loc + "?v=" + x.stringsVersion.at(loc) + "\"></script>\n";
+    m += "<script type=\"module\" src=\"" + x.versioned("/tools/" + t.impl) + "\"></script>\n";
 
     const auto preload = x.o.preloads.find(t.impl);
     return page(x, l, head(x, l, tx.titre + " | Quorix", tx.description, route, ld,
@@ -608,6 +648,12 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o) {
     for (const Tool* t : x.tools) x.byFamily[t->family].push_back(t);
     for (const auto& f : c.families)
         if (x.byFamily.count(f.id)) x.families.push_back(&f);
+
+    for (const auto& l : locales()) {
+        core::Sha256 h;
+        h.update(moduleStrings(x, l));
+        x.stringsVersion[l.code] = core::toHex(h.finish()).substr(0, 12);
+    }
 
     std::vector<OutFile> out;
     for (const auto& l : locales()) {

@@ -14,7 +14,9 @@ namespace quorix::site {
 struct GenOptions {
     std::string origin = "https://quorix.app";                 // public site origin
     std::string downloadHost = "https://telecharger.quorix.app";  // desktop packages
-    std::string version = "36";                                // the "?v=" of page scripts
+    // The "?v=" of each module under /tools/ ("/tools/_ui" → a digest of its content and of
+    // the modules it imports), so a changed module gets a new address (versionModules).
+    std::map<std::string, std::string> versions;
     std::string accountOrigin;                                 // written into data-account-origin
     std::set<std::string> views;  // tool identifiers whose view module exists
     // Per tool identifier, the modules its view will ask for at once (its static imports
@@ -40,8 +42,17 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o);
 // Escaping for HTML text and attribute values (&, <, >, ", ').
 std::string esc(std::string_view text);
 
+// Gives every module an address that changes with its content: each import of another
+// module of the set ("from './_ui'", "import('./_reorder')", with or without a "?v=") is
+// rewritten to "./<name>?v=<digest>", where the digest covers the imported module's own
+// rewritten text, so a change reaches the address of every module that leads to it.
+// `modules` maps a module's name ("_ui", "vat-calc") to its text and is rewritten in
+// place; the result maps each name to its digest (12 hex digits). Throws CatalogueError
+// on a cycle of imports, which no digest can cover.
+std::map<std::string, std::string> versionModules(std::map<std::string, std::string>& modules);
+
 // What a tool page preloads for its view: the site's base modules the view imports
-// ("./_ui?v=21"), and those they import in turn, so a module reached through a shared helper is
+// ("./_ui?v=…"), and those they import in turn, so a module reached through a shared helper is
 // asked for while the page parses rather than once its importer has arrived; then the engine
 // family the view loads (chargerMoteur('everyday')): its glue and its binary. `baseModules`
 // maps a base module's name ("_ui") to its text. Each URL once, in the order first met.

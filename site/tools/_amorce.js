@@ -42,7 +42,7 @@ import('./_palette').then(({ brancherPalette, brancherFiltre }) => {
 
 // 4. Family ordering, on the home page only.
 const grille = document.querySelector('[data-reorder-grid]');
-if (grille) import('./_reorder?v=34').then((m) => m.brancherReorganisation(grille)).catch(() => {});
+if (grille) import('./_reorder').then((m) => m.brancherReorganisation(grille)).catch(() => {});
 
 // 5. Workbench navigation.
 const versionSite = (() => {
@@ -95,7 +95,7 @@ async function basculer(lien, conteneur) {
     } else {
       conteneur.replaceChildren();
       compteur += 1;
-      await import(`/tools/${impl}?v=${versionSite}&atelier=${compteur}`);
+      await import(`/tools/${impl}?v=${lien.dataset.v || versionSite}&atelier=${compteur}`);
     }
     const cible = premierTexte(conteneur);
     if (texteCommun && cible && !cible.value) {

@@ -1,7 +1,7 @@
 // Calculator forms from a table of fields: one declaration per tool, recomputed on
 // every input. Incomplete input shows the tool's fill-in sentence and clears the
 // results instead of failing; an engine error shows in the tool's error paragraph.
-import { el, field, err } from './_ui?v=21';
+import { el, field, err } from './_ui';
 
 // Reads a decimal typed with a comma or a point, spaces allowed as thousands
 // separators ("1 234,5"), Arabic-Indic digits and separators too ("١٢٫٥").

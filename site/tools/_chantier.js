@@ -2,16 +2,15 @@
 // numbers in the page's language, field values in the page's decimal mark, the monospaced
 // tables of quantities and calculation steps, and the page of a building calculator (its
 // fields, its results under the form, its calculation note).
-import { el, field, err, LOCALE, LANGUE } from './_ui?v=21';
+import { el, field, err, fill, nombre, LOCALE } from './_ui';
 import { lireNombre } from './_calc';
 import { ErreurMoteur } from './_engine';
 import { boutonNote } from './_note';
 
-// "{name}" replaced by values.name; an unknown name gives an empty text.
-export const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+export { fill };
 
 // A number with exactly d decimals in the page's language.
-export const nf = (x, d = 2) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(x);
+export const nf = (x, d = 2) => nombre(x, { minimumFractionDigits: d, maximumFractionDigits: d });
 
 // Fields show a decimal comma where the page's language writes one (English and the
 // Arabic page keep the point, which is what their keyboards type).

@@ -7,7 +7,7 @@
 //
 // `fournir` is called at click time and returns the request built from the last computed
 // state, or nothing while the input is incomplete (then the click does nothing).
-import { button, download, el, LOCALE } from './_ui?v=21';
+import { button, download, el, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
 
 export const hypothese = (libelle, valeur, unite = '', saisie = true) => ({ libelle, valeur: String(valeur), unite, saisie });

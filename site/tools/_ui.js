@@ -1,6 +1,7 @@
 // The tools' user-interface kit: element building, labelled fields, file picking with
-// drag and drop and re-offer, downloads, clipboard, sizes, images, translations and a
-// safety net that shows any uncaught failure in the tool's own container.
+// drag and drop and re-offer, downloads, clipboard, sizes, images, translations, numbers
+// in the page's language, the state sentence, and a safety net that shows any uncaught
+// failure in the tool's own container.
 
 // Shared labels and kit messages by locale, written in by the page generator.
 const KIT = /*@kit@*/null;
@@ -17,6 +18,42 @@ export const LANGUE = (() => {
   return /^ar(-|$)/.test(lang) && !lang.includes('-u-') ? `${lang}-u-nu-latn` : lang;
 })();
 
+// Fills a text's {placeholders} from `values`; a placeholder without a value is left out.
+export const fill = (text, values = {}) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
+
+// A number in the page's language: `options` are those of Intl.NumberFormat (one formatter
+// per set of options, kept for the page's life).
+const formateurs = new Map();
+export function nombre(v, options) {
+  const cle = options ? JSON.stringify(options) : '';
+  let f = formateurs.get(cle);
+  if (!f) formateurs.set(cle, (f = new Intl.NumberFormat(LANGUE, options)));
+  return f.format(v);
+}
+
+// The sentence that says the tool's state, in `noeud` (an "out-sentence"): `classe` says
+// which ("err", "fill-in", "success"…); an error is announced as an alert, the rest as a
+// status; no text hides the sentence.
+export function annoncer(noeud, texte, classe = '') {
+  noeud.textContent = texte;
+  noeud.className = `out-sentence ${classe}`.trim();
+  noeud.setAttribute('role', classe === 'err' ? 'alert' : 'status');
+  noeud.hidden = !texte;
+}
+
+// The value a date field ("2026-03-05") and a local date-and-time field
+// ("2026-03-05T14:30") take for the moment `d`, in the machine's own time.
+const deuxChiffres = (n) => String(n).padStart(2, '0');
+export const valeurDate = (d = new Date()) => `${d.getFullYear()}-${deuxChiffres(d.getMonth() + 1)}-${deuxChiffres(d.getDate())}`;
+export const valeurDateHeure = (d = new Date()) => `${valeurDate(d)}T${deuxChiffres(d.getHours())}:${deuxChiffres(d.getMinutes())}`;
+
+// Lone surrogates, which no encoder can write: the text with each replaced by U+FFFD, and
+// the test for them.
+const SURROGAT_SEUL = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+export const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
+  : s.replace(new RegExp(SURROGAT_SEUL.source, 'g'), '\ufffd'));
+export const estBienForme = (s) => (typeof s.isWellFormed === 'function' ? s.isWellFormed() : !SURROGAT_SEUL.test(s));
+
 const LABELS = KIT?.labels ?? { fr: {} };
 const MESSAGES = KIT?.messages ?? { fr: {} };
 
@@ -27,7 +64,7 @@ export function t(key) {
 
 function m(key, values) {
   const text = MESSAGES[LOCALE]?.[key] ?? MESSAGES.fr?.[key] ?? key;
-  return values ? text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : '')) : text;
+  return values ? fill(text, values) : text;
 }
 
 // A module's lookup function: the strings table's text for this module, else its

@@ -21,7 +21,7 @@ after(async () => {
 
 test('sizes, labels and module strings', async () => {
   const r = await page.evaluate(async () => {
-    const ui = await import('/tools/_ui?v=21');
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
     globalThis.QUORIX_I18N_MODULE = { essai: { titre: 'Titel' } };
     const T = ui.tr('essai', { titre: 'Titre', absent: 'Texte français', name: 'Nom' });
     return {
@@ -47,7 +47,7 @@ test('sizes, labels and module strings', async () => {
 
 test('file picker: drops, counts and the re-offer of earlier files', async () => {
   const r = await page.evaluate(async () => {
-    const ui = await import('/tools/_ui?v=21');
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
     const box = ui.root();
     const got = [];
     const single = ui.filePicker('.pdf', (files) => got.push(files.map((f) => f.name)), false);
@@ -73,7 +73,7 @@ test('file picker: drops, counts and the re-offer of earlier files', async () =>
 
 test('the safety net keeps one error paragraph, the latest', async () => {
   const texts = await page.evaluate(async () => {
-    const ui = await import('/tools/_ui?v=21');
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
     ui.root();
     Promise.reject(new Error('Erreur un'));
     Promise.reject(new Error('Erreur deux'));
@@ -85,8 +85,8 @@ test('the safety net keeps one error paragraph, the latest', async () => {
 
 test('calculator forms recompute on input and ask for what is missing', async () => {
   const r = await page.evaluate(async () => {
-    const ui = await import('/tools/_ui?v=21');
-    const { calculatrice, lireNombre } = await import('/tools/_calc');
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
+    const { calculatrice, lireNombre } = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_calc?"]').getAttribute('href'));
     const box = ui.root();
     const calc = calculatrice(box, {
       champs: [{ key: 'ht', label: 'HT' }, { key: 'taux', label: 'Taux', value: '20' }],

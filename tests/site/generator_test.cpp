@@ -86,13 +86,13 @@ TEST(Generator, ToolPageScriptOrder) {
         const std::regex re("<div id=\"tool\" data-impl=\"([^\"]+)\" data-locale=\"([a-z]+)\"");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(p, m, re)) << path;
-        const auto strings = p.find("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "?v=36\"></script>");
-        const auto module = p.find("<script type=\"module\" src=\"/tools/" + m[1].str() + "?v=36\"></script>");
-        ASSERT_NE(strings, std::string::npos) << path;
-        ASSERT_NE(module, std::string::npos) << path;
-        EXPECT_LT(tool, strings) << path;
-        EXPECT_LT(strings, module) << path;
-        EXPECT_LT(p.find("<script type=\"module\" src=\"/tools/_amorce?v=36\">"), p.find("</head>")) << path;
+        std::smatch strings, module, amorce;
+        ASSERT_TRUE(std::regex_search(p, strings, std::regex("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "\\?v=[0-9a-f]{12}\"></script>"))) << path;
+        ASSERT_TRUE(std::regex_search(p, module, std::regex("<script type=\"module\" src=\"/tools/" + m[1].str() + "\\?v=[0-9a-f]{1,12}\"></script>"))) << path;
+        ASSERT_TRUE(std::regex_search(p, amorce, std::regex("<script type=\"module\" src=\"/tools/_amorce\\?v=[0-9a-f]{1,12}\">"))) << path;
+        EXPECT_LT(tool, std::size_t(strings.position())) << path;
+        EXPECT_LT(strings.position(), module.position()) << path;
+        EXPECT_LT(std::size_t(amorce.position()), p.find("</head>")) << path;
     }
 }
 

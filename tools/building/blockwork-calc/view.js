@@ -1,6 +1,6 @@
 // Blockwork: blocks per course and courses from the block and its joints, blocks to order
 // with breakage, then the joint mortar (cement, sand, water) and the weight of the wall.
-import { root, tr } from './_ui?v=21';
+import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
 

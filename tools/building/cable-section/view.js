@@ -1,7 +1,7 @@
 // Cable section and voltage drop: the drop of a circuit over its length, the smallest
 // commercial section that holds the limit and suits the protective device, and the
 // longest run each section allows. Offers a calculation note.
-import { root, el, tr, LANGUE } from './_ui?v=21';
+import { root, el, tr, nombre as formatNombre } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, nf, ecrire, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
@@ -74,7 +74,7 @@ const T = tr('cable-section', {
   'Section requise par les deux critères': 'Section requise par les deux critères',
 });
 
-const nfs = (x) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 2 }).format(x);
+const nfs = (x) => formatNombre(x, { maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('building', T);

@@ -1,7 +1,7 @@
 // Real cost of a vehicle per kilometre, per month and over the whole ownership:
 // depreciation, fuel or electricity, insurance, servicing, taxes, parking, tolls, tyres
 // and loan interest, split into fixed and variable costs.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
@@ -62,7 +62,7 @@ const NOMBRES = ['prix', 'revente', 'annees', 'kmAn', 'conso', 'prixEnergie', 'a
   'pneus', 'viePneus', 'interets'];
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const eur = (v, d = 2) => `${nf(v, d)}\u00a0€`;
-const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3 }).format(v);
+const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3 });
 
 const box = root();
 const moteur = await chargerMoteur('building', T);

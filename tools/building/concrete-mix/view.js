@@ -1,6 +1,6 @@
 // Concrete and mortar: volume of the job, then cement, sand, gravel and water from the
 // dosage table, cement bags and ready-mix bags. Offers a calculation note.
-import { root, el, tr, LANGUE } from './_ui?v=21';
+import { root, el, tr, nombre as formatNombre } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
 
@@ -118,7 +118,7 @@ calculChantier(box, {
   rendre: (r) => {
     const beton = r.materiau === 'beton';
     const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
-    const m3 = (x) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(x);
+    const m3 = (x) => formatNombre(x, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
     const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
       [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
       [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];

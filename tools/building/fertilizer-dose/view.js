@@ -1,7 +1,7 @@
 // Fertiliser and treatment doses: converts the dose read on a product's label into the
 // quantity for a sprayer or an area, and an N-P-K fertiliser into the mass to spread for a
 // nitrogen target. Prescribes nothing.
-import { root, tr } from './_ui?v=21';
+import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, fabriqueChamps, calculChantier } from './_chantier';
 

@@ -1,7 +1,7 @@
 // Living area and Carrez area of a dwelling, room by room: each line's floor area, its part
 // under 1.80 m of ceiling height and its nature; both totals, every exclusion explained,
 // the lot rule of the 8 m² threshold, and a calculation note.
-import { root, el, tr, button, field, stats, out, err, LOCALE, LANGUE } from './_ui?v=21';
+import { root, el, tr, button, field, stats, out, err, LOCALE, LANGUE, nombre } from './_ui';
 import { lireNombre } from './_calc';
 import { chargerMoteur } from './_engine';
 import { boutonNote } from './_note';
@@ -70,7 +70,7 @@ const NATURES = ['piece', 'veranda', 'combleNonAmenage', 'annexe', 'exterieur'];
 const MAX_LIGNES = 500;
 const m2 = (v) => `${nf(v)}\u00a0m²`;
 // A value written into a field must read back: Latin digits, no grouping.
-const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
+const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 });
 
 // The engine's French names of natures (in exclusion sentences) and of unnamed rooms, in the page's language.
 const FR_SHORT = {

@@ -1,6 +1,6 @@
 // Soil, mulch and gravel: the area of the bed, the layer's thickness and the material's
 // bulk density give the volume, the litres, the weight and the bags or big bags to buy.
-import { root, el, tr } from './_ui?v=21';
+import { root, el, tr } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, ecrire, fabriqueChamps, calculChantier } from './_chantier';
 

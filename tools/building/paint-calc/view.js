@@ -1,7 +1,7 @@
 // Paint: walls and ceiling of a room, less doors and windows, times the coats, over the
 // coverage: litres of paint and undercoat and the tightest mix of retail pots. Offers a
 // calculation note.
-import { root, tr } from './_ui?v=21';
+import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
 

@@ -1,7 +1,7 @@
 // Rental yield of a property: total cost, collected rent after vacancy, the landlord's
 // charges, gross and net yield, monthly cash flow after the loan and the payback time.
 // Income tax is never computed; the caution says why.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
@@ -52,7 +52,7 @@ const CHAMPS = ['prix', 'frais', 'agence', 'travaux', 'mobilier', 'loyer', 'vaca
 const HINTS = { vacance: 'vacanceHint', credit: 'creditHint' };
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const eur = (v) => `${nf(v)}\u00a0€`;
-const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
+const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('building', T);

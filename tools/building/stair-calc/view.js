@@ -1,6 +1,6 @@
 // Straight staircase: risers, going and run from the height to climb, checked against
 // Blondel's rule, the slope and the usual minimum dimensions. Offers a calculation note.
-import { root, tr } from './_ui?v=21';
+import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
 

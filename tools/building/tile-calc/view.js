@@ -1,6 +1,6 @@
 // Tiling: floor area less what is not tiled, plus the layout waste, in tiles and packs;
 // adhesive and grout bought in the tightest mix of bags. Offers a calculation note.
-import { root, tr, LOCALE } from './_ui?v=21';
+import { root, tr, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
 

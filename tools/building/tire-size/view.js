@@ -1,7 +1,7 @@
 // Tyre sizes: sidewall, diameter, circumference and turns per kilometre of the fitted size,
 // its load and speed ratings, and the comparison with another size (diameter gap, ground
 // clearance, real speed behind the speedometer).
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
@@ -48,7 +48,7 @@ const T = tr('tire-size', {
 const NOMBRES = ['largeur', 'serie', 'jante', 'indiceCharge', 'largeur2', 'serie2', 'jante2', 'compteur'];
 const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const signe = (v, d = 2) => `${v > 0 ? '+' : ''}${nf(v, d)}`;
-const champ = (v) => new Intl.NumberFormat(LANGUE, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 }).format(v);
+const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('building', T);

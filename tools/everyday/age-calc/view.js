@@ -1,6 +1,6 @@
 // Exact age, or the time between two dates, in years, months and days, then in days,
 // weeks and hours.
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, LANGUE, fill, nombre, valeurDate } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -25,14 +25,9 @@ const T = tr('age-calc', {
 });
 
 const lang = LANGUE;
-const entier = (n) => new Intl.NumberFormat(lang).format(n);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const entier = (n) => nombre(n);
 const compte = (n, cle) => `${entier(n)} ${T(new Intl.PluralRules(lang).select(n) === 'one' ? `${cle}One` : `${cle}Many`)}`;
-const deux = (n) => String(n).padStart(2, '0');
-const aujourdhui = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
-};
+const aujourdhui = () => valeurDate();
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

@@ -1,6 +1,6 @@
 // Bill splitting: equal shares with the tip and an optional round-up, or each guest's own
 // consumption plus the tip.
-import { root, el, stats, out, button, copy, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, button, copy, tr, LOCALE, LANGUE, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -41,7 +41,6 @@ const T = tr('bill-split', {
 const lang = LANGUE;
 const virgule = ['fr', 'es', 'de', 'pt'].includes(LOCALE);
 const saisie = (texte) => (virgule ? texte : texte.replace(/(\d),(\d)/g, '$1.$2'));
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const pluriel = (n, cle) => T(new Intl.PluralRules(lang).select(n) === 'one' ? `${cle}One` : `${cle}Many`);
 
 const box = root();
@@ -72,13 +71,13 @@ const calc = calculatrice(box, {
     }
   },
   rendre: (r, zone) => {
-    const argent = (x) => new Intl.NumberFormat(lang, { style: 'currency', currency: r.v.devise }).format(x);
+    const argent = (x) => nombre(x, { style: 'currency', currency: r.v.devise });
     if (r.v.mode === 'egal') {
       const n = r.v.personnes;
       zone.append(
         stats([[argent(r.part), T('share')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
         el('p', { class: 'out-sentence', text: fill(T('equalSentence'), {
-          part: argent(r.part), total: argent(r.total), n: `${new Intl.NumberFormat(lang).format(n)} ${pluriel(n, 'person')}`, tip: argent(r.pourboire),
+          part: argent(r.part), total: argent(r.total), n: `${nombre(n)} ${pluriel(n, 'person')}`, tip: argent(r.pourboire),
         }) }),
       );
       if (r.v.arrondir && r.surplus > 0) {
@@ -89,7 +88,7 @@ const calc = calculatrice(box, {
       detail = '';
       return;
     }
-    const taux = new Intl.NumberFormat(lang, { maximumFractionDigits: 2 }).format(r.v.pourboire);
+    const taux = nombre(r.v.pourboire, { maximumFractionDigits: 2 });
     detail = r.convives.map((c, i) => fill(T('guestLine'), {
       name: c.nom || fill(T('guestUnnamed'), { n: i + 1 }), order: argent(c.consommation), tip: argent(c.pourboire), pay: argent(c.aPayer),
     })).join('\n');

@@ -1,5 +1,5 @@
 // Body-mass index with the WHO adult classes and the healthy weight range.
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -22,8 +22,7 @@ const T = tr('bmi', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const nombre = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(v);
+const nombre = (v) => formatNombre(v, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

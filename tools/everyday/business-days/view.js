@@ -1,6 +1,6 @@
 // Working days between two dates, public holidays of France, Belgium, Luxembourg or
 // Switzerland deducted (the engine computes Easter and the holiday tables).
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -30,7 +30,7 @@ const T = tr('business-days', {
 });
 
 const lang = LANGUE;
-const entier = (v) => new Intl.NumberFormat(lang).format(v);
+const entier = (v) => nombre(v);
 // Engine dates are calendar dates: formatted at noon UTC so no zone can shift the day.
 const date = (iso, options = { dateStyle: 'long' }) => new Intl.DateTimeFormat(lang, { ...options, timeZone: 'UTC' }).format(new Date(`${iso}T12:00:00Z`));
 const jourSemaine = (iso) => date(iso, { weekday: 'long' });

@@ -1,6 +1,6 @@
 // Daily calorie needs: basal metabolic rate by the Mifflin–St Jeor equation, times an
 // activity factor.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -31,9 +31,7 @@ const T = tr('calories', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v, d) => new Intl.NumberFormat(lang, { maximumFractionDigits: d }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, d) => nombre(v, { maximumFractionDigits: d });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

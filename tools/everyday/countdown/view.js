@@ -1,6 +1,6 @@
 // Countdown to a date and time: the gap between two real instants, refreshed every
 // second; once the date has passed, the time elapsed since.
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -21,7 +21,7 @@ const T = tr('countdown', {
 });
 
 const lang = LANGUE;
-const entier = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 0 }).format(v);
+const entier = (v) => nombre(v, { maximumFractionDigits: 0 });
 const dateLongue = (d) => new Intl.DateTimeFormat(lang, { dateStyle: 'full', timeStyle: 'short' }).format(d);
 
 // The next 1 January at midnight, local time.

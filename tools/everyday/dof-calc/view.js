@@ -1,6 +1,6 @@
 // Depth of field: the sharp zone around the focus distance, the hyperfocal distance,
 // diffraction against the circle of confusion, the field of view and the star-trail rules.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -60,8 +60,7 @@ const T = tr('dof-calc', {
   definitionInvalide: 'La définition du capteur doit être comprise entre 0,1 et 1 000 mégapixels.',
 });
 
-const n = (v, max = 2, min = 0) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: max, minimumFractionDigits: min }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, max = 2, min = 0) => nombre(v, { maximumFractionDigits: max, minimumFractionDigits: min });
 // A length in metres, in the unit that keeps its figures readable.
 const longueur = (m) => (m >= 1 ? fill(T('metres'), { v: n(m, 2, 2) })
   : m >= 0.01 ? fill(T('centimetres'), { v: n(m * 100, 1) }) : fill(T('millimetres'), { v: n(m * 1000, 1) }));

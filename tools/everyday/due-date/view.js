@@ -1,6 +1,6 @@
 // Estimated due date from the last period (with the cycle length) or from a known
 // conception date, and the weeks of amenorrhoea reached today.
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, LANGUE, fill, nombre, valeurDate } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -27,14 +27,9 @@ const T = tr('due-date', {
 });
 
 const lang = LANGUE;
-const entier = (v) => new Intl.NumberFormat(lang).format(v);
+const entier = (v) => nombre(v);
 const date = (iso) => new Intl.DateTimeFormat(lang, { dateStyle: 'long', timeZone: 'UTC' }).format(new Date(`${iso}T00:00:00Z`));
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
-const deux = (n) => String(n).padStart(2, '0');
-const aujourdhui = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
-};
+const aujourdhui = () => valeurDate();
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

@@ -6,7 +6,7 @@
 // own markup. So its HTML is never put into the page: the engine also hands over the
 // element tree, and the preview is rebuilt element by element inside a sandboxed frame,
 // its styles set through the style object, which the policy allows.
-import { root, el, out, button, download, copy, filePicker, loadImage, canvasToBlob, tr, t, LOCALE } from './_ui?v=21';
+import { root, el, out, button, download, copy, filePicker, loadImage, canvasToBlob, tr, t, LOCALE } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 

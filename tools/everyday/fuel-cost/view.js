@@ -1,6 +1,6 @@
 // Fuel consumption from a fill-up (litres and distance), its mpg equivalents, and the
 // fuel cost of a trip.
-import { root, el, stats, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, LOCALE, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -24,9 +24,7 @@ const T = tr('fuel-cost', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v, d) => new Intl.NumberFormat(lang, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, d) => nombre(v, { minimumFractionDigits: d, maximumFractionDigits: d });
 const virgule = ['fr', 'es', 'de', 'pt'].includes(LOCALE);
 
 const box = root();
@@ -44,14 +42,14 @@ calculatrice(box, {
     return { ...moteur.appeler('fuel-cost', { litres: v.litres, distance: v.distance, trajet: v.trajet ?? 0, prix: v.prix ?? 0 }).valeur, v };
   },
   rendre: (r, zone) => {
-    const argent = (x) => new Intl.NumberFormat(lang, { style: 'currency', currency: r.v.devise }).format(x);
+    const argent = (x) => nombre(x, { style: 'currency', currency: r.v.devise });
     zone.append(
       stats([[n(r.litresAux100, 2), T('per100')], [n(r.mpgUs, 1), T('mpgUs')], [n(r.mpgUk, 1), T('mpgUk')]]),
       el('p', { class: 'out-sentence', text: fill(T('sentence'), { l100: n(r.litresAux100, 4), us: n(r.mpgUs, 1), uk: n(r.mpgUk, 1) }) }),
     );
     if (r.v.trajet && r.v.prix !== null) {
       zone.append(el('p', { class: 'out-sentence', text: fill(T('tripSentence'), {
-        km: new Intl.NumberFormat(lang, { maximumFractionDigits: 1 }).format(r.v.trajet), litres: n(r.litresTrajet, 2), cost: argent(r.coutTrajet),
+        km: nombre(r.v.trajet, { maximumFractionDigits: 1 }), litres: n(r.litresTrajet, 2), cost: argent(r.coutTrajet),
       }) }));
     }
   },

@@ -1,6 +1,6 @@
 // Weighted grade average: one grade per line with its coefficient, the working, and the
 // grade needed next time to reach a target average.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur, ErreurMoteur } from './_engine';
 
@@ -34,10 +34,8 @@ const T = tr('grade-average', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v, max = 2) => new Intl.NumberFormat(lang, { maximumFractionDigits: max }).format(v);
-const n2 = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, max = 2) => nombre(v, { maximumFractionDigits: max });
+const n2 = (v) => nombre(v, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

@@ -1,7 +1,7 @@
 // Calendar event file: the form becomes an .ics text (written by the engine), shown,
 // downloadable and copyable. Local times become UTC with the offsets of this computer's
 // time zone at each instant.
-import { root, el, out, button, download, copy, tr } from './_ui?v=21';
+import { root, el, out, button, download, copy, tr, valeurDateHeure } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -35,8 +35,7 @@ const T = tr('ics-generator', {
   lienInvalide: 'Le lien ne doit contenir ni retour à la ligne ni caractère de contrôle.',
 });
 
-const deux = (n) => String(n).padStart(2, '0');
-const local = (d) => `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}T${deux(d.getHours())}:${deux(d.getMinutes())}`;
+const local = (d) => valeurDateHeure(d);
 // Tomorrow at the next full hour, for one hour.
 const debutDefaut = new Date();
 debutDefaut.setDate(debutDefaut.getDate() + 1);

@@ -1,6 +1,6 @@
 // Cooking conversions: cups and spoons to millilitres, volume to weight by ingredient,
 // and oven temperatures (°C, °F and the French oven thermostat).
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -42,9 +42,7 @@ const T = tr('kitchen-convert', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v, d = 2) => new Intl.NumberFormat(lang, { maximumFractionDigits: d }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, d = 2) => nombre(v, { maximumFractionDigits: d });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

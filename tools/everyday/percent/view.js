@@ -1,5 +1,5 @@
 // Percentages: five independent small calculators on one page.
-import { root, el, tr, LANGUE } from './_ui?v=21';
+import { root, el, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -26,9 +26,7 @@ const T = tr('percent', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 2 }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v) => nombre(v, { maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

@@ -1,6 +1,6 @@
 // Print size and resolution: pixels to printed size, paper to pixels, or both to the
 // resolution obtained, with a verdict for the viewing distance.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -42,9 +42,7 @@ const T = tr('print-size', {
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
-const lang = LANGUE;
-const n = (v, max = 2) => new Intl.NumberFormat(lang, { maximumFractionDigits: max }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, max = 2) => nombre(v, { maximumFractionDigits: max });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

@@ -1,6 +1,6 @@
 // Random draw: numbers between two bounds, winners from a list, a random order or teams,
 // drawn by the engine from the platform's cryptographic generator.
-import { root, el, out, button, copy, tr, LANGUE } from './_ui?v=21';
+import { root, el, out, button, copy, tr, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -35,9 +35,8 @@ const T = tr('random-draw', {
   aleatoire: 'Le générateur aléatoire du système est indisponible.',
 });
 
-const lang = LANGUE;
-const entier = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 0 }).format(v);
-const decimal = (v) => new Intl.NumberFormat(lang, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
+const entier = (v) => nombre(v, { maximumFractionDigits: 0 });
+const decimal = (v) => nombre(v, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

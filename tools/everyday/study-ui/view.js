@@ -1,7 +1,7 @@
 // Study helpers on two pages: a spaced-repetition revision plan with its CSV, and the
 // grade needed at the next exam. The page opens on the mode named by the container's
 // data-op ("plan" or "final"); a mode list switches between the two forms.
-import { root, el, stats, button, download, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, button, download, tr, LANGUE, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -50,8 +50,7 @@ const T = tr('study-ui', {
 });
 
 const lang = LANGUE;
-const n = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 2 }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v) => nombre(v, { maximumFractionDigits: 2 });
 const jour = new Intl.DateTimeFormat(lang, { weekday: 'short', day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' });
 const dateLisible = (iso) => jour.format(new Date(`${iso}T00:00:00Z`));
 

@@ -1,7 +1,7 @@
 // World clock: the time of about fifty cities at one instant, from a date and time typed
 // in a reference city. Offsets come from the platform's time-zone database (Intl); the
 // engine turns the typed wall time into an instant, in two passes around a clock change.
-import { root, el, button, tr, LANGUE } from './_ui?v=21';
+import { root, el, button, tr, LANGUE, valeurDateHeure } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -104,11 +104,7 @@ const complet = (t, zone) => new Intl.DateTimeFormat(lang, { timeZone: zone, dat
 const ymd = (t, zone) => new Intl.DateTimeFormat('en-CA-u-nu-latn', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' }).format(t);
 const ville = (zone) => T(`zone:${zone}`);
 
-const deux = (n) => String(n).padStart(2, '0');
-const maintenant = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}T${deux(d.getHours())}:${deux(d.getMinutes())}`;
-};
+const maintenant = () => valeurDateHeure();
 const zoneDuPoste = Intl.DateTimeFormat().resolvedOptions().timeZone;
 
 const box = root();

@@ -1,6 +1,6 @@
 // Unit converter: length, mass, volume, area, speed and temperature, from exact
 // definitions, up to eight decimals.
-import { root, el, stats, button, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, button, tr, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -31,8 +31,7 @@ const T = tr('unit-convert', {
   grandeurInconnue: 'Grandeur inconnue : {grandeur}.',
 });
 
-const lang = LANGUE;
-const nombre = (v) => new Intl.NumberFormat(lang, { maximumFractionDigits: 8 }).format(v);
+const nombre = (v) => formatNombre(v, { maximumFractionDigits: 8 });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);

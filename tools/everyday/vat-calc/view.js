@@ -1,5 +1,5 @@
 // VAT calculator: adds VAT to an amount or takes it out, with country rate shortcuts.
-import { root, el, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, tr, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -26,14 +26,13 @@ const T = tr('vat-calc', {
 });
 
 const DEVISES = { fr: 'EUR', be: 'EUR', lu: 'EUR', ch: 'CHF', ma: 'MAD', ca: 'CAD' };
-const lang = LANGUE;
-const nombre = (v, decimales = 2) => new Intl.NumberFormat(lang, { minimumFractionDigits: decimales, maximumFractionDigits: decimales }).format(v);
+const nombre = (v, decimales = 2) => formatNombre(v, { minimumFractionDigits: decimales, maximumFractionDigits: decimales });
 
 const box = root();
 const moteur = await chargerMoteur('everyday', T);
 const { taux } = moteur.appeler('vat-calc.presets').valeur;
 let devise = 'EUR';
-const argent = (v) => new Intl.NumberFormat(lang, { style: 'currency', currency: devise }).format(v);
+const argent = (v) => formatNombre(v, { style: 'currency', currency: devise });
 
 const calc = calculatrice(box, {
   champs: [

@@ -1,6 +1,6 @@
 // Video file size: the size for a duration, the bit rate that fits a target size, or the
 // recording time on a card, with the bits per pixel as a quality guide.
-import { root, el, stats, out, tr, LANGUE } from './_ui?v=21';
+import { root, el, stats, out, tr, LANGUE, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
 
@@ -60,8 +60,7 @@ const T = tr('video-bitrate', {
 });
 
 const lang = LANGUE;
-const n = (v, max = 2, min = 0) => new Intl.NumberFormat(lang, { minimumFractionDigits: min, maximumFractionDigits: max }).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v, max = 2, min = 0) => nombre(v, { minimumFractionDigits: min, maximumFractionDigits: max });
 const taille = (t) => `${n(t.decimal, 2, 2)} ${T(`unit_${t.palier}`)}`;
 const tailleBin = (t) => `${n(t.binaire, 2, 2)} ${T(`unitBin_${t.palier}`)}`;
 // A value written back into a field must read back: Latin digits, no grouping.

@@ -1,7 +1,7 @@
 // Base64 encoder and decoder of UTF-8 text: the engine encodes the text's UTF-8 bytes, or
 // decodes Base64 and reads the bytes as UTF-8. Once a direction is chosen, the result
 // follows the text as it is typed.
-import { root, el, field, button, copy, tr } from './_ui?v=21';
+import { root, el, field, button, copy, tr, annoncer, estBienForme } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('base64', {
@@ -21,8 +21,6 @@ const T = tr('base64', {
 });
 
 const MODES = [['encoder', T('encode')], ['decoder', T('decode')]];
-const bienForme = (s) => (typeof s.isWellFormed === 'function' ? s.isWellFormed()
-  : !/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/.test(s));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -54,13 +52,6 @@ box.append(
   el('p', { class: 'note', text: T('local') }),
 );
 
-function annoncer(texte, classe) {
-  message.hidden = classe === '';
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
-
 function ecrire(texte) {
   resultat.value = texte;
   btnCopier.disabled = btnReprendre.disabled = texte === '';
@@ -70,19 +61,19 @@ function update() {
   for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.sens === sens));
   if (sens === null || saisie.value === '') {
     ecrire('');
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   // A lone surrogate has no UTF-8 form: such text can be neither encoded nor Base64.
-  if (!bienForme(saisie.value)) {
+  if (!estBienForme(saisie.value)) {
     ecrire('');
-    return annoncer(T(sens === 'encoder' ? 'encodage' : 'base64Invalide'), 'err');
+    return annoncer(message, T(sens === 'encoder' ? 'encodage' : 'base64Invalide'), 'err');
   }
   try {
     ecrire(moteur.appeler('base64', { texte: saisie.value, sens }).valeur.texte);
-    annoncer('', '');
+    annoncer(message, '', '');
   } catch (e) {
     ecrire('');
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
   }
 }
 

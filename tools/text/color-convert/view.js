@@ -1,7 +1,7 @@
 // Colour converter: the platform's own CSS colour parser reads the typed colour (through a
 // canvas fill style); the engine writes its HEX, RGB and HSL notations and its contrast on
 // white and on black.
-import { root, el, field, tr } from './_ui?v=21';
+import { root, el, field, tr, annoncer } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 import { lireCouleur } from './_couleur';
 
@@ -36,13 +36,6 @@ box.append(
   el('p', { class: 'note', text: T('local') }),
 );
 
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-  message.hidden = !texte;
-}
-
 function vider() {
   echantillon.hidden = lignes.hidden = true;
   lignes.replaceChildren();
@@ -57,21 +50,21 @@ function update() {
   const texte = saisie.value.trim();
   if (!texte) {
     vider();
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   const couleur = lireCouleur(texte);
   if (!couleur) {
     vider();
-    return annoncer(T('unknown'), 'err');
+    return annoncer(message, T('unknown'), 'err');
   }
   let r;
   try {
     r = moteur.appeler('color-convert', { couleur }).valeur;
   } catch (e) {
     vider();
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
-  annoncer('', '');
+  annoncer(message, '', '');
   echantillon.style.background = r.hex;
   lignes.replaceChildren(
     el('div', { text: `HEX  ${r.hex}` }),

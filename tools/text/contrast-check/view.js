@@ -2,7 +2,7 @@
 // then one painted pixel); the engine gives the WCAG ratio, the four verdicts and, below
 // 4.5, the nearest compliant text and background colours of the same hue. Text fields and
 // colour pickers stay in step.
-import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, tr, annoncer, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 import { lireCouleur } from './_couleur';
 
@@ -33,9 +33,8 @@ const T = tr('contrast-check', {
   local: 'Les couleurs sont analysées sur cet appareil : rien n’est envoyé.',
 });
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
-const rapport = (v) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v);
-const seuil = (v) => new Intl.NumberFormat(LANGUE, { maximumFractionDigits: 1 }).format(v);
+const rapport = (v) => nombre(v, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+const seuil = (v) => nombre(v, { maximumFractionDigits: 1 });
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -60,13 +59,6 @@ box.append(
   resultat,
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(contenu, classe) {
-  message.textContent = contenu;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-  message.hidden = !contenu;
-}
 
 function appliquer(cible, code) {
   const e = cible === 'texte' ? texte : fond;
@@ -111,16 +103,16 @@ function corrections(r) {
 function update() {
   resultat.replaceChildren();
   const valeurs = [texte.texte.value.trim(), fond.texte.value.trim()];
-  if (!valeurs[0] || !valeurs[1]) return annoncer(T('fillIn'), 'fill-in');
+  if (!valeurs[0] || !valeurs[1]) return annoncer(message, T('fillIn'), 'fill-in');
   const [ct, cf] = valeurs.map(lireCouleur);
-  if (!ct || !cf) return annoncer(T('unknown'), 'err');
+  if (!ct || !cf) return annoncer(message, T('unknown'), 'err');
   let r;
   try {
     r = moteur.appeler('contrast-check', { texte: ct, fond: cf }).valeur;
   } catch (e) {
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
-  annoncer('', '');
+  annoncer(message, '', '');
   // The pickers follow the fields.
   texte.choix.value = r.hexTexte;
   fond.choix.value = r.hexFond;

@@ -1,7 +1,7 @@
 // CSS minifier: the engine minifies the typed sheet on every input; this page shows the
 // result, the weights before and after, the saving and the comments removed, and offers
 // the copy and the download of style.min.css.
-import { root, el, field, button, copy, download, stats, tr, t, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, download, stats, tr, t, annoncer, bienForme, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('css-minify', {
@@ -20,12 +20,9 @@ const T = tr('css-minify', {
   local: 'La feuille de style est minifiée sur cet appareil : elle n’est envoyée nulle part.',
 });
 
-const ko = (v) => `${new Intl.NumberFormat(LANGUE, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(v)} ${T('kilobytes')}`;
-const pourcent = (v) => new Intl.NumberFormat(LANGUE, { style: 'percent', maximumFractionDigits: 0 }).format(v / 100);
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
+const ko = (v) => `${nombre(v, { minimumFractionDigits: 1, maximumFractionDigits: 1 })} ${T('kilobytes')}`;
+const pourcent = (v) => nombre(v / 100, { style: 'percent', maximumFractionDigits: 0 });
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD.
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -42,7 +39,7 @@ const btnTelecharger = button(T('download'), () => {
     const { fichiers: [f] } = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked, fichier: true });
     download(new Blob([f.octets], { type: f.type }), f.nom);
   } catch (e) {
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
   }
 }, true);
 
@@ -57,13 +54,6 @@ box.append(
   el('p', { class: 'note', text: T('local') }),
 );
 
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-  message.hidden = !texte;
-}
-
 function vider() {
   resultat.value = '';
   chiffres.replaceChildren();
@@ -73,16 +63,16 @@ function vider() {
 function update() {
   if (saisie.value.trim() === '') {
     vider();
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   let r;
   try {
     r = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked }).valeur;
   } catch (e) {
     vider();
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
-  annoncer('', '');
+  annoncer(message, '', '');
   resultat.value = r.css;
   chiffres.replaceChildren(stats([
     [ko(r.avantKo), t('before')],

@@ -1,7 +1,7 @@
 // Duplicate remover: keeps the first occurrence of every non-blank line, the key read with
 // or without case and edge spaces, and sorts the result by French collation if asked.
 // Lower-casing and collation are the page's (French rules); the engine keeps and counts.
-import { root, el, field, button, copy, stats, tr, t, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, tr, t, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('dedupe-lines', {
@@ -16,8 +16,7 @@ const T = tr('dedupe-lines', {
   privacy: 'La liste est traitée sur cet appareil : elle n’est envoyée nulle part.',
 });
 
-const n = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v) => nombre(v);
 const collation = new Intl.Collator('fr');
 
 const box = root();

@@ -1,7 +1,7 @@
 // Test-data generator: the engine draws the rows from the seed and writes the CSV, JSON or
 // SQL file; this page gives it the checked fields, the page's language (lists and column
 // names) and today's date, shows the first rows and offers the file.
-import { root, el, field, button, copy, download, tr, LOCALE, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, download, tr, LOCALE, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('fake-data', {
@@ -47,10 +47,6 @@ const CHAMPS = ['id', 'uuid', 'prenom', 'nom', 'email', 'telephone', 'societe', 
   'date_naissance', 'date', 'iban', 'produit', 'montant', 'quantite', 'statut', 'actif'];
 const DEFAUT = new Set(['id', 'prenom', 'nom', 'email', 'ville', 'montant', 'statut']);
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 // Today in the user's own calendar day, which decides the recent dates.
 const aujourdhui = () => {
   const d = new Date();
@@ -100,12 +96,6 @@ box.append(
   el('p', { class: 'note', text: T('local') }),
 );
 
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
-
 function effacer() {
   fichier = null;
   apercu.replaceChildren();
@@ -119,7 +109,7 @@ function update() {
   champTable.hidden = format.value !== 'sql';
   if (lignes.value.trim() === '') {
     effacer();
-    annoncer(T('fillIn'), 'fill-in');
+    annoncer(message, T('fillIn'), 'fill-in');
     return;
   }
   let r;
@@ -130,12 +120,12 @@ function update() {
     });
   } catch (e) {
     effacer();
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
     return;
   }
   const v = r.valeur;
   fichier = r.fichiers[0];
-  annoncer(fill(T('summary'), { rows: nombre(v.lignes), shown: nombre(v.apercu.length) }), 'success');
+  annoncer(message, fill(T('summary'), { rows: nombre(v.lignes), shown: nombre(v.apercu.length) }), 'success');
   infoTable.textContent = format.value === 'sql' ? fill(T('tableUsed'), { table: v.table }) : '';
   infoTable.hidden = format.value !== 'sql';
   apercu.replaceChildren(el('table', { class: 'fake-table', 'aria-label': T('previewLabel') }, [

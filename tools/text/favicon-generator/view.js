@@ -1,7 +1,7 @@
 // Favicon generator: the page's canvas scales the source image onto each size with
 // high-quality smoothing and encodes the PNGs (pixels are the platform's work); the engine
 // checks them, writes favicon.ico, the manifest, the <link> fragment and the stored ZIP.
-import { root, el, field, button, copy, download, filePicker, loadImage, canvasToBlob, humanSize, t, tr } from './_ui?v=21';
+import { root, el, field, button, copy, download, filePicker, loadImage, canvasToBlob, humanSize, t, tr, annoncer, fill } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('favicon-generator', {
@@ -34,7 +34,6 @@ const T = tr('favicon-generator', {
 const TAILLES = [16, 32, 48, 64, 180, 192, 512];
 const APERCU = [16, 32, 48, 64, 180];
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -68,7 +67,7 @@ const picker = filePicker('image/*', async (files) => {
   image = null;
   effacer();
   if (!files.length) {
-    annoncer(T('fillIn'), 'fill-in');
+    annoncer(message, T('fillIn'), 'fill-in');
     return;
   }
   try {
@@ -77,7 +76,7 @@ const picker = filePicker('image/*', async (files) => {
     if (ma !== generation) return;
     image = img;
   } catch {
-    if (ma === generation) annoncer(t('unreadable'), 'err');
+    if (ma === generation) annoncer(message, t('unreadable'), 'err');
     return;
   }
   await produire();
@@ -96,12 +95,6 @@ box.append(
   el('p', { class: 'note', text: T('maskable') }),
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 function effacer() {
   resultat = null;
@@ -135,7 +128,7 @@ async function produire() {
   if (!image) return;
   const ma = ++generation;
   effacer();
-  annoncer(T('working'), 'fill-in');
+  annoncer(message, T('working'), 'fill-in');
   try {
     const canvases = TAILLES.map(dessiner);
     const fichiers = [];
@@ -147,7 +140,7 @@ async function produire() {
     const { valeur: v, fichiers: sortie } = moteur.appeler('favicon-generator',
       { largeur: image.naturalWidth, hauteur: image.naturalHeight }, fichiers);
     resultat = { zip: sortie.find((f) => f.nom === 'favicons.zip'), ico: sortie.find((f) => f.nom === 'favicon.ico'), fragment: v.fragment };
-    annoncer(fill(T('ready'), { count: v.images.length }), 'success');
+    annoncer(message, fill(T('ready'), { count: v.images.length }), 'success');
     if (v.alerte) {
       alerte.textContent = T(v.alerte.code) === v.alerte.code ? v.alerte.texte : T(v.alerte.code);
       alerte.hidden = false;
@@ -171,11 +164,11 @@ async function produire() {
   } catch (e) {
     if (ma !== generation) return;
     effacer();
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
   }
 }
 
 fond.addEventListener('change', produire);
 couleur.addEventListener('input', produire);
 effacer();
-annoncer(T('fillIn'), 'fill-in');
+annoncer(message, T('fillIn'), 'fill-in');

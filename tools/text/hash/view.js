@@ -2,7 +2,7 @@
 // interface (crypto.subtle.digest) computes SHA-1, SHA-256, SHA-384 and SHA-512 natively
 // and without blocking the page, so the bytes never cross to an engine. This page only
 // chooses the bytes (the text's UTF-8, or the file's) and writes the digest in hexadecimal.
-import { root, el, field, button, copy, filePicker, humanSize, tr, t } from './_ui?v=21';
+import { root, el, field, button, copy, filePicker, humanSize, tr, t, annoncer, fill } from './_ui';
 
 const T = tr('hash', {
   algorithm: 'Algorithme',
@@ -21,7 +21,6 @@ const T = tr('hash', {
 });
 
 const ALGORITHMES = [['SHA-256', 'SHA-256'], ['SHA-1', T('sha1')], ['SHA-384', 'SHA-384'], ['SHA-512', 'SHA-512']];
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const hex = (tampon) => Array.from(new Uint8Array(tampon), (b) => b.toString(16).padStart(2, '0')).join('');
 
 const box = root();
@@ -51,12 +50,6 @@ box.append(
 let source = null;  // { texte: true } or { fichier }: what the digest shown is of
 let tour = 0;       // only the latest request may write its answer
 
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
-
 function effacer() {
   empreinte.hidden = true;
   empreinte.textContent = '';
@@ -68,8 +61,8 @@ async function calculer(quoi) {
   const n = ++tour;
   const nom = algorithme.value;
   effacer();
-  annoncer(t('computing'), '');
-  if (!globalThis.crypto?.subtle) return annoncer(T('unavailable'), 'err');
+  annoncer(message, t('computing'), '');
+  if (!globalThis.crypto?.subtle) return annoncer(message, T('unavailable'), 'err');
   let octets, legende;
   try {
     if (quoi.fichier) {
@@ -81,18 +74,18 @@ async function calculer(quoi) {
       legende = fill(T('ofText'), { algorithm: nom, size: humanSize(octets.byteLength) });
     }
   } catch {
-    if (n === tour) annoncer(t('unreadable'), 'err');
+    if (n === tour) annoncer(message, t('unreadable'), 'err');
     return;
   }
   let resultat;
   try {
     resultat = hex(await crypto.subtle.digest(nom, octets));
   } catch (e) {
-    if (n === tour) annoncer(e?.message || T('unavailable'), 'err');
+    if (n === tour) annoncer(message, e?.message || T('unavailable'), 'err');
     return;
   }
   if (n !== tour) return;
-  annoncer(legende, 'success');
+  annoncer(message, legende, 'success');
   empreinte.textContent = resultat;
   empreinte.hidden = false;
   btnCopier.disabled = false;

@@ -1,7 +1,7 @@
 // Invisible characters and look-alike letters: the engine scans the text, counts what it
 // finds, builds the preview and the cleaned text with the chosen options; this page shows
 // the summary, the detail list, the tinted preview and the cleaned text to copy.
-import { root, el, field, button, copy, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, tr, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('invisible-chars', {
@@ -43,11 +43,7 @@ const OPTIONS = [
   ['corrigerLettres', true],
 ];
 
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -75,12 +71,6 @@ box.append(
   blocNettoye,
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(texteMessage, classe) {
-  message.textContent = texteMessage;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 function ligneDetail(code, libelle, n, lettre) {
   const li = el('li', { class: 'invisible-item' }, [
@@ -113,7 +103,7 @@ function update() {
   if (texte.value === '') {
     blocNettoye.hidden = true;
     nettoye.value = '';
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   const args = { texte: bienForme(texte.value) };
   for (const [cle] of OPTIONS) args[cle] = cases[cle].checked;
@@ -122,10 +112,10 @@ function update() {
     r = moteur.appeler('invisible-chars', args).valeur;
   } catch (e) {
     blocNettoye.hidden = true;
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
   const valeurs = { parasites: nombre(r.parasites), deceptive: nombre(r.trompeuses) };
-  annoncer(fill(T(r.resume.cle), valeurs), r.resume.style === 'succes' ? 'success' : 'err');
+  annoncer(message, fill(T(r.resume.cle), valeurs), r.resume.style === 'succes' ? 'success' : 'err');
   resultat.append(stats([
     [nombre(r.longueur), T('longueur')],
     [nombre(r.longueurNettoyee), T('longueurNettoyee')],

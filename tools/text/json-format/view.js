@@ -1,7 +1,7 @@
 // JSON formatter and validator: the engine parses the text and writes it back indented on
 // two spaces or compacted; a refusal names its position, shown here as a line and a
 // column. Once an action is chosen, the result follows the text as it is typed.
-import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, tr, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, ErreurMoteur } from './_engine';
 
 const T = tr('json-format', {
@@ -37,12 +37,8 @@ const T = tr('json-format', {
 });
 
 const MODES = [['formater', T('format')], ['compacter', T('compact')], ['valider', T('validate')]];
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD, one unit too,
 // so that positions stay those of the text typed.
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -69,12 +65,6 @@ box.append(
   el('p', { class: 'note', text: T('local') }),
 );
 
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
-
 function ecrire(texte) {
   resultat.value = texte;
   btnCopier.disabled = texte === '';
@@ -84,19 +74,19 @@ function update() {
   for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
   if (mode === null || saisie.value.trim() === '') {
     ecrire('');
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   try {
     const { sortie } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
     ecrire(sortie);
-    annoncer(T('valid'), 'success');
+    annoncer(message, T('valid'), 'success');
   } catch (e) {
     ecrire('');
     const v = e instanceof ErreurMoteur ? e.valeurs : {};
     if (Number.isInteger(v.ligne) && Number.isInteger(v.colonne)) {
-      annoncer(fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
+      annoncer(message, fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
     } else {
-      annoncer(fill(T('invalid'), { message: e.message }), 'err');
+      annoncer(message, fill(T('invalid'), { message: e.message }), 'err');
     }
   }
 }

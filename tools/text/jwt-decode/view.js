@@ -2,7 +2,7 @@
 // claims and says how the signature can be checked; this page writes the dates in the
 // page's language and checks an HMAC signature with the platform's cryptography, the key
 // never leaving the page.
-import { root, el, field, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, tr, LANGUE, annoncer, fill } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('jwt-decode', {
@@ -49,7 +49,6 @@ const T = tr('jwt-decode', {
   local: 'Le jeton et la clé sont lus sur cet appareil : rien n’est envoyé.',
 });
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const dates = new Intl.DateTimeFormat(LANGUE, { dateStyle: 'long', timeStyle: 'medium' });
 const relatif = new Intl.RelativeTimeFormat(LANGUE, { numeric: 'always' });
 
@@ -91,12 +90,6 @@ box.append(
   resultat,
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(noeud, texte, classe) {
-  noeud.textContent = texte;
-  noeud.className = `out-sentence${classe ? ` ${classe}` : ''}`;
-  noeud.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 function ligne(c) {
   const valeur = c.date ? fill(T('dateRelative'), { date: date(c.date), relative: relative(c.date) }) : c.valeur;

@@ -2,7 +2,7 @@
 // page's language, typographic apostrophes and dashes, accent stripping) and orders terms of
 // equal count with the page's collation; the engine cuts words, filters them, counts words,
 // pairs and triplets, computes the figures, the diagnosis, the comparison and the CSV file.
-import { root, el, field, button, stats, download, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, stats, download, tr, LANGUE, annoncer, bienForme, fill, nombre as formatNombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('keyword-density', {
@@ -78,11 +78,8 @@ const MOTS_OUTILS = [
   'sea ser si sido sin sobre su sus también tanto te tiene tienen todo todos tu tus un una uno unos usted y ya yo',
 ].join('\n');
 
-const nombre = (v, d = 0) => new Intl.NumberFormat(LANGUE, { minimumFractionDigits: d, maximumFractionDigits: d }).format(v);
-const pourcent = (v, d) => new Intl.NumberFormat(LANGUE, { style: 'percent', minimumFractionDigits: d, maximumFractionDigits: d }).format(v / 100);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
+const nombre = (v, d = 0) => formatNombre(v, { minimumFractionDigits: d, maximumFractionDigits: d });
+const pourcent = (v, d) => formatNombre(v / 100, { style: 'percent', minimumFractionDigits: d, maximumFractionDigits: d });
 const collation = new Intl.Collator(LANGUE);
 
 const box = root();
@@ -105,7 +102,7 @@ const btnCsv = button(T('csv'), () => {
     const { fichiers: [f] } = moteur.appeler('keyword-density', { ...dernier.args, csv: true, ordre: dernier.ordre });
     download(new Blob([f.octets], { type: 'text/csv;charset=utf-8' }), f.nom);
   } catch (e) {
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
   }
 }, true);
 
@@ -129,11 +126,6 @@ function preparer(s) {
   let t = bienForme(s).toLocaleLowerCase(LANGUE).replace(/[\u2019\u2018]/g, '\'').replace(/[\u2013\u2014]/g, '-');
   t = accents.checked ? t.normalize('NFD').replace(/\p{M}/gu, '') : t.normalize('NFC');
   return t;
-}
-
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
 }
 
 // By descending count, then the page language's collation; the engine sends every tie of the
@@ -166,8 +158,8 @@ function update() {
   resultat.replaceChildren();
   dernier = null;
   btnCsv.disabled = true;
-  if (saisie.value.trim() === '') return annoncer(T('fillIn'), 'fill-in');
-  if (longueurMin.value.trim() === '' || affiches.value.trim() === '') return annoncer(T('fillInNumbers'), 'fill-in');
+  if (saisie.value.trim() === '') return annoncer(message, T('fillIn'), 'fill-in');
+  if (longueurMin.value.trim() === '' || affiches.value.trim() === '') return annoncer(message, T('fillInNumbers'), 'fill-in');
   const n = Number(affiches.value);
   const args = {
     texte: bienForme(saisie.value),
@@ -182,9 +174,9 @@ function update() {
   try {
     r = moteur.appeler('keyword-density', args).valeur;
   } catch (e) {
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
-  annoncer('', 'success');
+  annoncer(message, '', 'success');
 
   const mots = ordonner(r.mots.termes, n);
   dernier = { args, ordre: mots.map((x) => x.terme) };

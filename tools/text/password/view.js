@@ -1,7 +1,7 @@
 // Password generator: the engine draws every character from the system's cryptographic
 // generator (the browser's, through the WebAssembly module), without modulo bias, and
 // gives the entropy; this page regenerates on every change.
-import { root, el, field, button, copy, tr, t, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, tr, t, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('password', {
@@ -24,8 +24,6 @@ const T = tr('password', {
   local: 'Le mot de passe est créé sur cet appareil et n’est envoyé nulle part.',
 });
 
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);

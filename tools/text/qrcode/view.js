@@ -1,7 +1,7 @@
 // QR code generator: the text and the level go to the engine on every change; the matrix
 // is drawn on a canvas (quiet zone of 4 modules, 8 pixels per module) and the engine's own
 // PNG and SVG are offered as downloads.
-import { root, el, field, button, download, tr } from './_ui?v=21';
+import { root, el, field, button, download, tr } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('qrcode', {

@@ -1,7 +1,7 @@
 // Regular-expression tester: matching is the browser's own engine, so that what this page
 // finds is what the same pattern finds in a script; the engine reads the pattern aloud, one
 // sentence per construct, and this page lists, highlights and replaces.
-import { root, el, field, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, stats, tr, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 import { rechercher } from './_regex';
 
@@ -85,12 +85,8 @@ const MAX_LISTEES = 60;
 // A search still running after this delay is stopped and reported, so the page never freezes.
 const DELAI_MS = 3000;
 
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD.
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -132,12 +128,6 @@ box.append(
   resultat,
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(texteMessage, classe) {
-  message.textContent = texteMessage;
-  message.className = `out-sentence${classe ? ` ${classe}` : ''}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 // The engine's reading of the pattern, one translated sentence per construct.
 function lire(r) {
@@ -198,7 +188,7 @@ function chercher(demande, afficher) {
   minuterie = setTimeout(() => {
     arreter();
     resultat.hidden = true;
-    annoncer(fill(T('tooSlow'), { seconds: nombre(DELAI_MS / 1000) }), 'err');
+    annoncer(message, fill(T('tooSlow'), { seconds: nombre(DELAI_MS / 1000) }), 'err');
     resultat.dataset.etat = 'pret';
   }, DELAI_MS);
   travailleur.postMessage(demande);
@@ -248,21 +238,21 @@ function update() {
   resultat.dataset.etat = 'pret';
   if (motif.value === '') {
     vider();
-    return annoncer(T('fillIn'), 'fill-in');
+    return annoncer(message, T('fillIn'), 'fill-in');
   }
   let r;
   try {
     r = moteur.appeler('regex-test', { motif: bienForme(motif.value), options: options.value }).valeur;
   } catch (e) {
     vider();
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
   lire(r);
   try {
     void new RegExp(motif.value, r.drapeaux);  // compiling never hangs: the error shows at once
   } catch (e) {
     resultat.hidden = true;
-    return annoncer(fill(T('invalidLine'), { label: T('invalid'), message: e.message }), 'err');
+    return annoncer(message, fill(T('invalidLine'), { label: T('invalid'), message: e.message }), 'err');
   }
   const chaine = texte.value.slice(0, COUPE);
   resultat.dataset.etat = 'calcul';
@@ -273,11 +263,11 @@ function update() {
 function afficher(reponse, chaine) {
   if (reponse.erreur !== undefined) {
     resultat.hidden = true;
-    annoncer(fill(T('invalidLine'), { label: T('invalid'), message: reponse.erreur }), 'err');
+    annoncer(message, fill(T('invalidLine'), { label: T('invalid'), message: reponse.erreur }), 'err');
     resultat.dataset.etat = 'pret';
     return;
   }
-  annoncer('', '');
+  annoncer(message, '', '');
   resultat.hidden = false;
   const trouvees = reponse.trouvees.map(enCorrespondance);
   chiffres.replaceChildren(stats([

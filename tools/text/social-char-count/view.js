@@ -2,7 +2,7 @@
 // characters with the platform's segmenter (in the page's language) and hands their starts
 // to the engine, which counts against the chosen limit, replaces links by the platform's
 // fixed length, applies the SMS segment rules and finds hashtags and mentions.
-import { root, el, field, button, copy, stats, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, tr, LANGUE, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('social-char-count', {
@@ -93,12 +93,8 @@ const PLATEFORMES = [
   [2200, 0], [500, 0], [30, 0], [90, 0], [60, 0], [155, 0], [50, 0], [160, 0], [500, 0],
 ];
 
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too, so
 // the segmenter's offsets still hold).
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 const segmenteur = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(LANGUE, { granularity: 'grapheme' }) : null;
 
 const box = root();

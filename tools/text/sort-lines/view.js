@@ -1,7 +1,7 @@
 // Line sorter: the engine reads the non-blank lines and orders them by number, by length
 // or in reverse; the two alphabetical orders are finished here with the platform's French
 // collation. Once an order is chosen, typing in the list sorts it again.
-import { root, el, field, button, copy, stats, out, t, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, out, t, tr, annoncer, bienForme, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('sort-lines', {
@@ -21,10 +21,7 @@ const T = tr('sort-lines', {
 
 const ORDRES = ['az', 'za', 'numerique', 'longueur', 'inverser'];
 const collation = new Intl.Collator('fr');
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -66,13 +63,6 @@ function choisir(o) {
   update();
 }
 
-function annoncer(texte, classe) {
-  message.hidden = false;
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
-
 function trier(texte) {
   const { valeur } = moteur.appeler('sort-lines', { texte: bienForme(texte), ordre });
   if (!valeur.collation) return valeur.lignes;
@@ -83,8 +73,8 @@ function trier(texte) {
 
 function update() {
   zone.hidden = true;
-  if (liste.value.trim() === '') return annoncer(T('fillIn'), 'fill-in');
-  if (!ordre) return annoncer(T('choose'), 'fill-in');
+  if (liste.value.trim() === '') return annoncer(message, T('fillIn'), 'fill-in');
+  if (!ordre) return annoncer(message, T('choose'), 'fill-in');
   try {
     const lignes = trier(liste.value);
     resultat.textContent = lignes.join('\n');
@@ -92,7 +82,7 @@ function update() {
     zone.hidden = false;
     message.hidden = true;
   } catch (e) {
-    annoncer(messageErreur(e, T), 'err');
+    annoncer(message, messageErreur(e, T), 'err');
   }
 }
 

@@ -1,7 +1,7 @@
 // Case changer: upper case, lower case, title case and sentence case with French casing
 // rules. The page lower-cases and upper-cases with the platform's French mapping; the
 // engine says which letters to raise (the pieces of odd index).
-import { root, el, field, button, copy, tr, t } from './_ui?v=21';
+import { root, el, field, button, copy, tr, t } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('text-case', {

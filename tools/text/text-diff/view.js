@@ -1,7 +1,7 @@
 // Two-text comparison: the engine finds a minimal line difference, with the changed words
 // of a modified line; this page lower-cases both texts with French rules when case is
 // ignored, and draws one row per line: number, mark, text.
-import { root, el, field, button, copy, stats, tr, t, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, tr, t, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('text-diff', {
@@ -30,15 +30,11 @@ const T = tr('text-diff', {
   local: 'La comparaison se fait sur cet appareil : vos textes ne sont envoyés nulle part.',
 });
 
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
 // The copied report, one row per line: the mark, the number right-aligned in five
 // characters, two spaces, the text.
 const rapport = (lignes) => lignes.map((l) => `${l.op}${String(l.numero).padStart(5)}  ${l.texte}`).join('\n');
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 
 const box = root();
@@ -72,12 +68,6 @@ box.append(
   resultat,
   el('p', { class: 'note', text: T('local') }),
 );
-
-function annoncer(texte, classe) {
-  message.textContent = texte;
-  message.className = `out-sentence ${classe}`;
-  message.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 function cellule(ligne) {
   const td = el('td', { class: 'diff-text', dir: 'auto' });
@@ -116,7 +106,7 @@ function tableau(lignes) {
 
 function update() {
   resultat.replaceChildren();
-  if (zoneA.value.trim() === '' || zoneB.value.trim() === '') return annoncer(T('fillIn'), 'fill-in');
+  if (zoneA.value.trim() === '' || zoneB.value.trim() === '') return annoncer(message, T('fillIn'), 'fill-in');
   const a = bienForme(zoneA.value), b = bienForme(zoneB.value);
   const args = { texteA: a, texteB: b, ignorerEspaces: espaces.input.checked, ignorerCasse: casse.input.checked,
     detailMots: mots.input.checked };
@@ -128,11 +118,11 @@ function update() {
   try {
     r = moteur.appeler('text-diff', args).valeur;
   } catch (e) {
-    return annoncer(messageErreur(e, T), 'err');
+    return annoncer(message, messageErreur(e, T), 'err');
   }
-  if (r.identiques) annoncer(T('identical'), 'success');
+  if (r.identiques) annoncer(message, T('identical'), 'success');
   else {
-    annoncer(fill(T('summary'), { added: nombre(r.ajouts), addedLabel: unite('added', r.ajouts),
+    annoncer(message, fill(T('summary'), { added: nombre(r.ajouts), addedLabel: unite('added', r.ajouts),
       removed: nombre(r.suppressions), removedLabel: unite('removed', r.suppressions) }), '');
   }
   const btnCopier = button(T('copyReport'), () => copy(rapport(r.lignes), btnCopier));

@@ -2,7 +2,7 @@
 // (its separators stay) or as one parameter value, or decodes %XX sequences. Once an
 // action is chosen, the result follows the text as it is typed; a malformed sequence is
 // reported in the result field itself.
-import { root, el, field, button, copy, tr } from './_ui?v=21';
+import { root, el, field, button, copy, tr, estBienForme } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('url-encode', {
@@ -21,8 +21,6 @@ const T = tr('url-encode', {
 });
 
 const MODES = [['url', T('encodeUrl')], ['parametre', T('encodeValue')], ['decoder', T('decode')]];
-const bienForme = (s) => (typeof s.isWellFormed === 'function' ? s.isWellFormed()
-  : !/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/.test(s));
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
@@ -63,7 +61,7 @@ function update() {
   message.hidden = !(mode === null || saisie.value === '');
   if (!message.hidden) return ecrire('');
   // A lone surrogate has no UTF-8 form: the platform's own encoder refuses it too.
-  if (!bienForme(saisie.value)) return ecrire(T('invalide'), true);
+  if (!estBienForme(saisie.value)) return ecrire(T('invalide'), true);
   try {
     ecrire(moteur.appeler('url-encode', { texte: saisie.value, mode }).valeur.texte);
   } catch (e) {

@@ -1,7 +1,7 @@
 // Campaign-link builder: the engine parses the destination, cleans the six values, sets them
 // before the fragment and checks the usual mistakes; the batch turns one line per link into
 // a list and the file "liens-utm.csv". This page reads the fields and shows the reports.
-import { root, el, field, button, copy, download, tr } from './_ui?v=21';
+import { root, el, field, button, copy, download, tr, annoncer, bienForme, fill } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('utm-builder', {
@@ -50,10 +50,7 @@ const T = tr('utm-builder', {
 const MEDIUMS = ['cpc', 'paid_social', 'social', 'email', 'affiliate', 'referral', 'display', 'video', 'influencer', 'qr',
   'sms', 'push', 'print'];
 
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? String(values[k]) : ''));
 // Lone surrogates cannot cross to the engine as UTF-8.
-const bienForme = (s) => (typeof s.toWellFormed === 'function' ? s.toWellFormed()
-  : s.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'));
 
 // An engine report in the page's language: the module's text for its code, else the engine's French.
 const texteMessage = (m) => (T(m.code) === m.code ? m.texte : fill(T(m.code), m.valeurs ?? {}));
@@ -119,12 +116,6 @@ box.append(
 );
 
 const options = () => ({ minuscules: minuscules.input.checked, tirets: tirets.input.checked, accents: accents.input.checked });
-
-function annoncer(noeud, texte, classe) {
-  noeud.textContent = texte;
-  noeud.className = `out-sentence ${classe}`;
-  noeud.setAttribute('role', classe === 'err' ? 'alert' : 'status');
-}
 
 const paragraphe = (m) => el('p', { class: m.niveau === 'erreur' ? 'err' : 'note', 'data-code': m.code, dir: 'auto', text: texteMessage(m) });
 

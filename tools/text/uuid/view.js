@@ -1,7 +1,7 @@
 // UUID generator: version-4 UUIDs drawn by the platform's secure generator
 // (crypto.randomUUID), one per line. The page generates once on opening and again on each
 // "Générer"; the count is brought into 1–500, fractions dropped.
-import { root, el, field, button, copy, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, tr, fill, nombre } from './_ui';
 
 const T = tr('uuid', {
   count: 'Nombre d’UUID',
@@ -18,8 +18,6 @@ const T = tr('uuid', {
 const MIN = 1;
 const MAX = 500;
 const DEFAUT = 5;
-const nombre = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
 
 // The count asked, fractions truncated toward zero and brought into 1–500; a field left
 // empty (or holding what a number field cannot read, which it reports as empty) gives

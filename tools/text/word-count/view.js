@@ -1,6 +1,6 @@
 // Word counter: words, characters with and without spaces, sentences, paragraphs and the
 // reading time of the typed text, recounted by the engine on every keystroke.
-import { root, el, field, button, copy, stats, err, tr, LANGUE } from './_ui?v=21';
+import { root, el, field, button, copy, stats, err, tr, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('word-count', {
@@ -20,8 +20,7 @@ const T = tr('word-count', {
   privacy: 'Le texte est compté sur cet appareil : il n’est envoyé nulle part.',
 });
 
-const n = (v) => new Intl.NumberFormat(LANGUE).format(v);
-const fill = (text, values) => text.replace(/\{(\w+)\}/g, (_, k) => (k in values ? values[k] : ''));
+const n = (v) => nombre(v);
 
 const box = root();
 const moteur = await chargerMoteur('text', T);
