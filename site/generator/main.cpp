@@ -124,6 +124,17 @@ int main(int argc, char** argv) {
             if (f.path().filename() == "_ui.js") text = replaceMarker(text, "/*@kit@*/null", catalogue.kit.dump(), f.path());
             scripts[f.path().stem().string()] = std::move(text);
         }
+        // A family's own shared modules (tools/<family>/_*.js), beside the site's.
+        if (fs::is_directory(toolsDir))
+            for (const auto& fam : fs::directory_iterator(toolsDir)) {
+                if (!fam.is_directory()) continue;
+                for (const auto& f : fs::directory_iterator(fam.path())) {
+                    const std::string name = f.path().stem().string();
+                    if (f.path().extension() != ".js" || name.empty() || name[0] != '_') continue;
+                    if (scripts.count(name)) throw CatalogueError(f.path().string() + ": another module has the same name");
+                    scripts[name] = readText(f.path());
+                }
+            }
         std::set<std::string> views;
         for (const auto& t : catalogue.tools) {
             const fs::path view = t.folder / "view.js";

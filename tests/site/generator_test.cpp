@@ -185,6 +185,31 @@ TEST(Generator, ViewPreloadsFollowTheSharedModulesImports) {
     EXPECT_TRUE(viewPreloads("export default 1;", base).empty());
 }
 
+TEST(Generator, ModuleAddressesFollowTheirContentAndWhatTheyImport) {
+    const std::map<std::string, std::string> sources{
+        {"_ui", "export const x = 1;"},
+        {"_calc", "import { x } from './_ui?v=21';\nexport const y = 2;"},
+        {"vat-calc", "import { y } from './_calc';\n// import { z } from './_calc';\nconst m = import('./_ui');\n"
+                     "import { e } from './_absent';"}};
+    auto modules = sources;
+    const auto digests = versionModules(modules);
+    ASSERT_EQ(digests.size(), 3u);
+    for (const auto& [name, d] : digests) EXPECT_TRUE(std::regex_match(d, std::regex("[0-9a-f]{12}"))) << name;
+    // Imports of the set carry the imported module's digest; a comment and a module outside
+    // the set are left as written.
+    EXPECT_EQ(modules.at("_calc"), "import { x } from './_ui?v=" + digests.at("_ui") + "';\nexport const y = 2;");
+    EXPECT_EQ(modules.at("vat-calc"), "import { y } from './_calc?v=" + digests.at("_calc") + "';\n// import { z } from './_calc';\n"
+                                      "const m = import('./_ui?v=" + digests.at("_ui") + "');\nimport { e } from './_absent';");
+    // A change in _ui reaches the address of every module that leads to it.
+    auto changed = sources;
+    changed["_ui"] = "export const x = 3;";
+    const auto after = versionModules(changed);
+    for (const char* name : {"_ui", "_calc", "vat-calc"}) EXPECT_NE(after.at(name), digests.at(name)) << name;
+    // No digest can cover a cycle.
+    std::map<std::string, std::string> cycle{{"_a", "import { b } from './_b';"}, {"_b", "import { a } from './_a';"}};
+    EXPECT_THROW(versionModules(cycle), CatalogueError);
+}
+
 TEST(Generator, SearchIndexFollowsItsOwnOrder) {
     const std::string& fr = everything().at("recherche/fr.js");
     EXPECT_EQ(fr.rfind("/* Index de recherche — engendré, ne pas modifier à la main. */\nexport const OUTILS = ", 0), 0u);
