@@ -2,15 +2,14 @@
 // (assumptions, steps, result, rule applied, caution, scope, fingerprint, signature block),
 // composed on this machine by the pdf engine.
 //
-//   import { hypothese, etape, boutonNote } from './_note';
+//   import { etape, boutonNote } from './_note';
 //   zone.append(boutonNote(() => dernierEtat && { outil, objet, hypotheses, etapes, resultat }));
 //
 // `fournir` is called at click time and returns the request built from the last computed
 // state, or nothing while the input is incomplete (then the click does nothing).
-import { button, download, el, LOCALE } from './_ui';
+import { button, download, el, valeurDate, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
 
-export const hypothese = (libelle, valeur, unite = '', saisie = true) => ({ libelle, valeur: String(valeur), unite, saisie });
 export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
 
 // The frame is translated by the engine; only the button's label is needed here. An Arabic
@@ -23,21 +22,15 @@ const BOUTON = {
   de: 'Berechnungsnachweis herunterladen',
 };
 
-const deux = (n) => String(n).padStart(2, '0');
-function aujourdhui() {
-  const d = new Date();
-  return `${d.getFullYear()}-${deux(d.getMonth() + 1)}-${deux(d.getDate())}`;
-}
-
 // The PDF of a request, with the file name the engine chose from the tool's name and the date.
-export async function composerNote(n) {
+async function composerNote(n) {
   const moteur = await chargerMoteur('pdf');
-  const { valeur, fichiers } = moteur.appeler('calc-note', { locale: LOCALE, date: aujourdhui(), ...n });
+  const { valeur, fichiers } = moteur.appeler('calc-note', { locale: LOCALE, date: valeurDate(), ...n });
   const [f] = fichiers;
   return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte };
 }
 
-export async function genererNote(n) {
+async function genererNote(n) {
   const { blob, nom } = await composerNote(n);
   download(blob, nom);
 }

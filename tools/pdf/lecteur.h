@@ -187,11 +187,6 @@ private:
     std::vector<Pending> pending_;  // reserved slots whose object is still to be copied
 };
 
-// Copies one page (self-contained: inherited attributes made explicit, Type Page, Resources
-// present) and returns its reference: the slot declared for it with `lier` when there is one,
-// else a new one.
-Ref importPage(Document& doc, const PageRecord& page, Importer& importer, const ImportOptions& options = {});
-
 struct PageSource {
     Document* doc = nullptr;
     std::size_t page = 0;  // index in doc->getPages()

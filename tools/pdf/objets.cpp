@@ -229,7 +229,6 @@ std::string formatName(std::string_view name) {
     return std::string(out.begin(), out.end());
 }
 
-void writeValue(Bytes& out, const Value& value) { writeAt(out, value, 0); }
 
 std::string serialize(const Value& value) {
     Bytes out;

@@ -263,9 +263,6 @@ std::string formatNumber(double v);
 // written "#" and two lower-case hex digits. UTF-8 names are escaped byte by byte.
 std::string formatName(std::string_view name);
 
-// Appends the written form of `value`. A stream met here (inside another value) is written as
-// its dictionary with `Length`; `build` writes top-level streams with their body.
-void writeValue(Bytes& out, const Value& value);
 // The written form as text (streams: their dictionary only).
 std::string serialize(const Value& value);
 

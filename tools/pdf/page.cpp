@@ -119,16 +119,6 @@ std::string composerNumber(double v) {
     return detail::toFixed(v, 3);
 }
 
-std::optional<FontStyle> fontStyleFromKey(std::string_view key) {
-    static constexpr std::pair<std::string_view, FontStyle> kKeys[] = {
-        {"regular", FontStyle::Regular}, {"bold", FontStyle::Bold},         {"italic", FontStyle::Italic},
-        {"boldItalic", FontStyle::BoldItalic}, {"mono", FontStyle::Mono},   {"monoBold", FontStyle::MonoBold},
-        {"serif", FontStyle::Serif},     {"serifBold", FontStyle::SerifBold}};
-    for (const auto& [k, s] : kKeys)
-        if (k == key) return s;
-    return std::nullopt;
-}
-
 std::string_view fontAlias(FontStyle style) {
     static constexpr std::string_view kAliases[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"};
     return kAliases[static_cast<int>(style)];

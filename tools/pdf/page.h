@@ -52,8 +52,6 @@ std::string composerNumber(double v);
 // The eight font styles, written as F1–F8 into every composed document.
 enum class FontStyle { Regular, Bold, Italic, BoldItalic, Mono, MonoBold, Serif, SerifBold };
 
-// "regular", "bold", "italic", "boldItalic", "mono", "monoBold", "serif", "serifBold".
-std::optional<FontStyle> fontStyleFromKey(std::string_view key);
 // "F1" … "F8".
 std::string_view fontAlias(FontStyle style);
 // Helvetica, Helvetica-Bold, Helvetica-Oblique, Helvetica-BoldOblique, Courier, Courier-Bold,

@@ -23,7 +23,7 @@ flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 mkdir -p "$work/obj"
 objects=""
 pids=""
-for f in "$pdf"/*.cpp "$core/flate.cpp" "$core/utf8.cpp" "$core/png.cpp" "$here/lecteur_fuzz.cpp"; do
+for f in "$pdf"/*.cpp "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.cpp" "$core/utf8.cpp" "$core/png.cpp" "$here/lecteur_fuzz.cpp"; do
     case "$f" in *_test.cpp|*_bench.cpp|*/wasm.cpp|*/registre.cpp|*/note.cpp) continue ;; esac
     o="$work/obj/$(basename "$f" .cpp).o"
     $cxx $flags -c "$f" -o "$o" &
