@@ -79,9 +79,9 @@ test('merging and extracting keep the bookmarks and report the losses; selection
 
     // Each refusal has its own code and the values its message names, for the page's translation.
     for (const [pages, code, message, valeurs] of [
-      ['', 'pdf.selection-vide', 'Indiquez au moins une page.', {}],
-      ['2, x', 'pdf.plage-incomprise', 'Plage incomprise : « x ».', { partie: 'x' }],
-      ['7-9', 'pdf.hors-document', 'Aucune page valide dans cette sélection (le document en compte 3).', { nombre: '3' }]]) {
+      ['', 'selectionVide', 'Indiquez au moins une page.', {}],
+      ['2, x', 'plageIncomprise', 'Plage incomprise : « x ».', { partie: 'x' }],
+      ['7-9', 'horsDocument', 'Aucune page valide dans cette sélection (le document en compte 3).', { nombre: '3' }]]) {
       assert.throws(() => moteur.appeler('pdf-extract', { pages }, [a]), (e) => {
         assert.equal(e.code, code);
         assert.equal(e.message, message);
@@ -90,7 +90,7 @@ test('merging and extracting keep the bookmarks and report the losses; selection
       });
     }
     assert.throws(() => moteur.appeler('pdf-merge', {}, [a, { nom: 'x.pdf', octets: Buffer.from('bonjour') }]),
-      (e) => e.code === 'pdf.pas-un-pdf' && e.message === "Ce fichier n'est pas un PDF.");
+      (e) => e.code === 'pasUnPdf' && e.message === "Ce fichier n'est pas un PDF.");
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

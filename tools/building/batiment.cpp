@@ -35,7 +35,7 @@ Saisie::Saisie(const Json& args, const Json& defauts)
     if (!args.is_object()) throw EngineError("argument", "Données de calcul invalides.");
     if (args.contains("saisis") && !args["saisis"].is_null()) {
         const Json& s = args["saisis"];
-        if (!s.is_array()) throw EngineError("argument", "Liste des champs saisis attendue : saisis.", {{"name", "saisis"}});
+        if (!s.is_array()) throw EngineError("argument", "Liste des champs saisis attendue : saisis.", {{"champ", "saisis"}});
         for (const auto& x : s)
             if (x.is_string()) saisis_.push_back(x.get<std::string>());
     }
@@ -57,9 +57,9 @@ double Saisie::nombre(const char* champ) const {
     if (v.is_number()) {
         x = v.get<double>();
     } else {
-        throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"name", champ}});
+        throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"champ", champ}});
     }
-    if (!std::isfinite(x)) throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"name", champ}});
+    if (!std::isfinite(x)) throw EngineError("argument", std::string("Valeur numérique attendue : ") + champ + ".", {{"champ", champ}});
     if (std::fabs(x) > kPlafond) refuserHorsLimites(champ);
     // Below a billionth nothing typed is meant: read as 0 rather than divided by.
     if (std::fabs(x) < kPlancher) return 0;
@@ -86,7 +86,7 @@ double Saisie::compte(const char* champ, double minimum) const {
 bool Saisie::coche(const char* champ) const {
     const Json& v = valeur(champ);
     if (v.is_null()) return false;
-    if (!v.is_boolean()) throw EngineError("argument", std::string("Vrai ou faux attendu : ") + champ + ".", {{"name", champ}});
+    if (!v.is_boolean()) throw EngineError("argument", std::string("Vrai ou faux attendu : ") + champ + ".", {{"champ", champ}});
     return v.get<bool>();
 }
 
@@ -94,7 +94,7 @@ std::string Saisie::choix(const char* champ, const std::vector<std::string>& per
     const Json& v = valeur(champ);
     const std::string s = v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
     if (std::find(permis.begin(), permis.end(), s) == permis.end())
-        throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"name", champ}, {"valeur", s.substr(0, 40)}});
+        throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"champ", champ}, {"valeur", s.substr(0, 40)}});
     return s;
 }
 
@@ -111,7 +111,7 @@ double Saisie::choixNombre(const char* champ, const std::vector<double>& permis)
     for (double p : permis)
         if (x == p) return p;
     const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
-    throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"name", champ}, {"valeur", s.substr(0, 40)}});
+    throw EngineError("choixInconnu", std::string("Choix inconnu pour ") + champ + " : " + s.substr(0, 40) + ".", {{"champ", champ}, {"valeur", s.substr(0, 40)}});
 }
 
 // ---- Texts and note material ---------------------------------------------------------------

@@ -81,7 +81,7 @@ Json calculerSurfaces(const Json& args) {
     const Format& f = s.format();
     const Json& pieces = s.args().contains("pieces") ? s.args()["pieces"] : defautsSurfaces()["pieces"];
     if (pieces.is_null()) refuserIncomplet(kSurfacesIncomplet, "pieces");
-    if (!pieces.is_array()) throw EngineError("argument", "Liste des locaux attendue : pieces.", {{"name", "pieces"}});
+    if (!pieces.is_array()) throw EngineError("argument", "Liste des locaux attendue : pieces.", {{"champ", "pieces"}});
     if (pieces.empty()) refuserIncomplet(kSurfacesIncomplet, "pieces");
     if (pieces.size() > kMaxLignes) throw EngineError("tropDeLignes", "Au plus 500 locaux.");
 
@@ -90,7 +90,7 @@ Json calculerSurfaces(const Json& args) {
     std::string sommeH, sommeC;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Json& p = pieces[i];
-        if (!p.is_object()) throw EngineError("argument", "Local attendu : pieces.", {{"name", "pieces"}});
+        if (!p.is_object()) throw EngineError("argument", "Local attendu : pieces.", {{"champ", "pieces"}});
         const Json vide = Json::object();
         const Saisie ligne(p, vide);
         const std::string prefixe = "pieces." + std::to_string(i) + ".";

@@ -36,9 +36,9 @@ Json runToJson(const Registry& registry, const std::string& name, Call call, std
 
 double number(const Json& args, const char* key) {
     if (!args.contains(key) || !args[key].is_number())
-        throw EngineError("argument", std::string("Valeur numérique attendue : ") + key + ".", {{"name", key}});
+        throw EngineError("argument", std::string("Valeur numérique attendue : ") + key + ".", {{"champ", key}});
     const double v = args[key].get<double>();
-    if (!std::isfinite(v)) throw EngineError("argument", std::string("Valeur numérique attendue : ") + key + ".", {{"name", key}});
+    if (!std::isfinite(v)) throw EngineError("argument", std::string("Valeur numérique attendue : ") + key + ".", {{"champ", key}});
     return v;
 }
 
@@ -48,7 +48,7 @@ double number(const Json& args, const char* key, double fallback) {
 
 std::string_view textView(const Json& args, const char* key) {
     if (!args.contains(key) || args[key].is_null()) return {};
-    if (!args[key].is_string()) throw EngineError("argument", std::string("Texte attendu : ") + key + ".", {{"name", key}});
+    if (!args[key].is_string()) throw EngineError("argument", std::string("Texte attendu : ") + key + ".", {{"champ", key}});
     return args[key].get_ref<const std::string&>();
 }
 

@@ -370,9 +370,9 @@ Result plan(const Call& c) {
     std::vector<std::string> entetes;
     if (c.args.contains("entetes") && !c.args["entetes"].is_null()) {
         const Json& h = c.args["entetes"];
-        if (!h.is_array() || h.size() != 4) throw EngineError("argument", "Quatre intitulés de colonnes attendus : entetes.", {{"name", "entetes"}});
+        if (!h.is_array() || h.size() != 4) throw EngineError("argument", "Quatre intitulés de colonnes attendus : entetes.", {{"champ", "entetes"}});
         for (const auto& x : h) {
-            if (!x.is_string()) throw EngineError("argument", "Texte attendu : entetes.", {{"name", "entetes"}});
+            if (!x.is_string()) throw EngineError("argument", "Texte attendu : entetes.", {{"champ", "entetes"}});
             entetes.push_back(x.get<std::string>());
         }
     }
@@ -397,7 +397,7 @@ Result video(const Call& c) {
     if (mode == "taille") e.mode = ModeVideo::Taille;
     else if (mode == "debit") e.mode = ModeVideo::Debit;
     else if (mode == "carte") e.mode = ModeVideo::Carte;
-    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
     const std::string def = text(c.args, "definition", "fhd");
     if (def == "perso") {
         const double l = number(c.args, "largeur"), h = number(c.args, "hauteur");
@@ -438,7 +438,7 @@ Result impression(const Call& c) {
     if (mode == "taille") e.mode = ModeImpression::Taille;
     else if (mode == "pixels") e.mode = ModeImpression::Pixels;
     else if (mode == "resolution") e.mode = ModeImpression::Resolution;
-    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
     e.pxLargeur = number(c.args, "pxLargeur", 6000);
     e.pxHauteur = number(c.args, "pxHauteur", 4000);
     e.ppi = number(c.args, "ppi", 300);

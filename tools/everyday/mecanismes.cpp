@@ -167,7 +167,7 @@ Date paques(int Y) {
 
 std::vector<JourFerie> joursFeries(int annee, const std::string& pays) {
     if (pays != "fr" && pays != "be" && pays != "lu" && pays != "ch" && pays != "aucun")
-        throw EngineError("argument", "Pays inconnu : " + pays + ".", {{"name", "pays"}});
+        throw EngineError("argument", "Pays inconnu : " + pays + ".", {{"champ", "pays"}});
     std::vector<JourFerie> f;
     if (pays == "aucun") return f;
     const std::int64_t e = jourNumero(paques(annee));
@@ -378,14 +378,14 @@ std::string genererIcs(const EvenementIcs& e) {
         throw EngineError("datesManquantes", "Indiquez une date de début et une date de fin.");
     static const std::vector<int> rappels = {0, 10, 15, 30, 60, 1440};
     if (std::find(rappels.begin(), rappels.end(), e.rappel) == rappels.end())
-        throw EngineError("argument", "Rappel inconnu.", {{"name", "rappel"}});
+        throw EngineError("argument", "Rappel inconnu.", {{"champ", "rappel"}});
     static const std::vector<std::pair<std::string, std::string>> frequences = {
         {"quotidienne", "DAILY"}, {"hebdomadaire", "WEEKLY"}, {"mensuelle", "MONTHLY"}, {"annuelle", "YEARLY"}};
     std::string frequence;
     if (e.repetition != "aucune") {
         for (const auto& [k, v] : frequences)
             if (k == e.repetition) frequence = v;
-        if (frequence.empty()) throw EngineError("argument", "Répétition inconnue.", {{"name", "repetition"}});
+        if (frequence.empty()) throw EngineError("argument", "Répétition inconnue.", {{"champ", "repetition"}});
         if (e.occurrences < 1 || e.occurrences > 999)
             throw EngineError("occurrences", "Le nombre de répétitions doit être compris entre 1 et 999.");
     }
@@ -393,9 +393,9 @@ std::string genererIcs(const EvenementIcs& e) {
     if (e.statut == "confirme") statut = "CONFIRMED";
     else if (e.statut == "provisoire") statut = "TENTATIVE";
     else if (e.statut == "annule") statut = "CANCELLED";
-    else throw EngineError("argument", "Statut inconnu.", {{"name", "statut"}});
+    else throw EngineError("argument", "Statut inconnu.", {{"champ", "statut"}});
     if (std::abs(e.decalageDebut) > 18 * 60 || std::abs(e.decalageFin) > 18 * 60)
-        throw EngineError("argument", "Décalage horaire invalide.", {{"name", "decalage"}});
+        throw EngineError("argument", "Décalage horaire invalide.", {{"champ", "decalage"}});
     const std::string lien = lienSur(sansEspaces(e.lien));
 
     std::string s;
@@ -470,7 +470,7 @@ double heureLocaleMs(const std::string& texte) {
 
 double instantSelonDecalage(double localMs, double decalageMinutes) {
     if (!std::isfinite(localMs) || !std::isfinite(decalageMinutes) || std::fabs(decalageMinutes) > 18 * 60)
-        throw EngineError("argument", "Décalage horaire invalide.", {{"name", "decalage"}});
+        throw EngineError("argument", "Décalage horaire invalide.", {{"champ", "decalage"}});
     return localMs - decalageMinutes * 60000;
 }
 
@@ -510,7 +510,7 @@ Result tirage(const Call& c) {
         return {{{"ordre", melanger(noms, source)}}, {}};
     }
     if (mode == "equipes") return {{{"equipes", formerEquipes(noms, number(c.args, "equipes", 2), source)}}, {}};
-    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
 }
 
 Result joursOuvres(const Call& c) {
@@ -531,14 +531,14 @@ Result paquesEntree(const Call& c) {
 
 bool booleen(const Json& args, const char* cle, bool defaut) {
     if (!args.contains(cle) || args[cle].is_null()) return defaut;
-    if (!args[cle].is_boolean()) throw EngineError("argument", std::string("Valeur vraie ou fausse attendue : ") + cle + ".", {{"name", cle}});
+    if (!args[cle].is_boolean()) throw EngineError("argument", std::string("Valeur vraie ou fausse attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 
 int entier(const Json& args, const char* cle, int defaut) {
     const double v = number(args, cle, defaut);
     if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e6)
-        throw EngineError("argument", std::string("Nombre entier attendu : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Nombre entier attendu : ") + cle + ".", {{"champ", cle}});
     return static_cast<int>(v);
 }
 

@@ -180,7 +180,7 @@ Result profondeur(const Call& c) {
     e.ouverture = number(c.args, "ouverture", 8);
     e.distance = number(c.args, "distance", 3);
     if (c.args.contains("cocAuto") && !c.args["cocAuto"].is_null()) {
-        if (!c.args["cocAuto"].is_boolean()) throw engine::EngineError("argument", "Vrai ou faux attendu : cocAuto.", {{"name", "cocAuto"}});
+        if (!c.args["cocAuto"].is_boolean()) throw engine::EngineError("argument", "Vrai ou faux attendu : cocAuto.", {{"champ", "cocAuto"}});
         e.cocAuto = c.args["cocAuto"].get<bool>();
     }
     e.coc = number(c.args, "coc", 0.029);

@@ -412,7 +412,7 @@ Result partage(const Call& c) {
             convives.push_back({{"nom", p.nom}, {"consommation", p.consommation}, {"pourboire", p.pourboire}, {"aPayer", p.aPayer}});
         return {{{"convives", convives}, {"addition", r.addition}, {"pourboire", r.pourboire}, {"total", r.total}}, {}};
     }
-    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
 }
 
 Result age(const Call& c) {
@@ -448,7 +448,7 @@ Result cuisine(const Call& c) {
         const auto r = convertirFour(number(c.args, "valeur"), text(c.args, "unite", "c"));
         return {{{"celsius", r.celsius}, {"fahrenheit", r.fahrenheit}, {"thermostat", r.thermostat}}, {}};
     }
-    throw EngineError("argument", "Bloc inconnu : " + bloc + ".", {{"name", "bloc"}});
+    throw EngineError("argument", "Bloc inconnu : " + bloc + ".", {{"champ", "bloc"}});
 }
 
 Result cuisineListe(const Call&) {
@@ -465,14 +465,14 @@ Result carburant(const Call& c) {
 
 Result calories(const Call& c) {
     const std::string sexe = text(c.args, "sexe", "femme");
-    if (sexe != "femme" && sexe != "homme") throw EngineError("argument", "Sexe inconnu : " + sexe + ".", {{"name", "sexe"}});
+    if (sexe != "femme" && sexe != "homme") throw EngineError("argument", "Sexe inconnu : " + sexe + ".", {{"champ", "sexe"}});
     const auto r = calculerCalories({sexe == "homme", number(c.args, "age"), number(c.args, "poids"), number(c.args, "taille")});
     return {{{"basal", r.basal}, {"besoins", r.besoins}, {"facteurs", facteursActivite()}}, {}};
 }
 
 Result terme(const Call& c) {
     const std::string depuis = text(c.args, "depuis", "regles");
-    if (depuis != "regles" && depuis != "conception") throw EngineError("argument", "Point de départ inconnu : " + depuis + ".", {{"name", "depuis"}});
+    if (depuis != "regles" && depuis != "conception") throw EngineError("argument", "Point de départ inconnu : " + depuis + ".", {{"champ", "depuis"}});
     const auto r = calculerTerme({depuis == "conception", text(c.args, "date"), number(c.args, "cycle", 28), text(c.args, "aujourdhui")});
     return {{{"terme", r.terme}, {"regles", r.regles}, {"conception", r.conception}, {"joursAmenorrhee", r.joursAmenorrhee},
              {"semaines", r.semaines}, {"jours", r.jours}, {"joursRestants", r.joursRestants}}, {}};

@@ -15,7 +15,7 @@ namespace {
 
 Result tva(const Call& c) {
     const std::string sens = text(c.args, "sens", "ajouter");
-    if (sens != "ajouter" && sens != "retirer") throw EngineError("argument", "Sens inconnu : " + sens + ".", {{"name", "sens"}});
+    if (sens != "ajouter" && sens != "retirer") throw EngineError("argument", "Sens inconnu : " + sens + ".", {{"champ", "sens"}});
     const auto r = calculerTva({number(c.args, "montant"), number(c.args, "taux"), sens == "retirer"});
     return {{{"ht", r.ht}, {"tva", r.tva}, {"ttc", r.ttc}}, {}};
 }
@@ -39,7 +39,7 @@ Result pourcentage(const Call& c) {
         return {{{"pourcentage", r.pourcentage}, {"ecart", r.ecart}, {"hausse", r.hausse}}, {}};
     }
     if (bloc == "avantRemise") return {{{"resultat", prixAvantRemise(number(c.args, "prix"), number(c.args, "remise"))}}, {}};
-    throw EngineError("argument", "Bloc inconnu : " + bloc + ".", {{"name", "bloc"}});
+    throw EngineError("argument", "Bloc inconnu : " + bloc + ".", {{"champ", "bloc"}});
 }
 
 Result imc(const Call& c) {

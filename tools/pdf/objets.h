@@ -34,20 +34,20 @@ using ByteView = std::span<const std::uint8_t>;
 // The codes of PdfError: stable, so that callers branch on them and pages look their own
 // translation up by them. The values a message names are given in brackets.
 namespace codes {
-inline constexpr const char* kPasUnPdf = "pdf.pas-un-pdf";             // no "%PDF-" near the start
-inline constexpr const char* kProtege = "pdf.protege";                 // the file is encrypted
-inline constexpr const char* kIllisible = "pdf.illisible";             // no page tree, even after recovery
-inline constexpr const char* kFiltreInconnu = "pdf.filtre-inconnu";    // {filtre}
-inline constexpr const char* kFiltreNonPris = "pdf.filtre-non-pris";   // {filtre}: an image codec, never decoded
-inline constexpr const char* kFluxIllisible = "pdf.flux-illisible";    // Flate data nothing can inflate
-inline constexpr const char* kFluxTropGrand = "pdf.flux-trop-grand";   // decoded data beyond the limits
-inline constexpr const char* kPredicteur = "pdf.predicteur";           // absurd predictor parameters
-inline constexpr const char* kSelectionVide = "pdf.selection-vide";    // no page named at all
-inline constexpr const char* kPlageIncomprise = "pdf.plage-incomprise";  // {partie}
-inline constexpr const char* kHorsDocument = "pdf.hors-document";      // {nombre}: no page of the selection exists
-inline constexpr const char* kAucunFichier = "pdf.aucun-fichier";      // nothing to assemble
-inline constexpr const char* kPageInexistante = "pdf.page-inexistante";  // a page index beyond its document
-inline constexpr const char* kConstruction = "pdf.construction";       // the builder misused by its caller
+inline constexpr const char* kPasUnPdf = "pasUnPdf";             // no "%PDF-" near the start
+inline constexpr const char* kProtege = "protege";                 // the file is encrypted
+inline constexpr const char* kIllisible = "illisible";             // no page tree, even after recovery
+inline constexpr const char* kFiltreInconnu = "filtreInconnu";    // {filtre}
+inline constexpr const char* kFiltreNonPris = "filtreNonPris";   // {filtre}: an image codec, never decoded
+inline constexpr const char* kFluxIllisible = "fluxIllisible";    // Flate data nothing can inflate
+inline constexpr const char* kFluxTropGrand = "fluxTropGrand";   // decoded data beyond the limits
+inline constexpr const char* kPredicteur = "predicteur";           // absurd predictor parameters
+inline constexpr const char* kSelectionVide = "selectionVide";    // no page named at all
+inline constexpr const char* kPlageIncomprise = "plageIncomprise";  // {partie}
+inline constexpr const char* kHorsDocument = "horsDocument";      // {nombre}: no page of the selection exists
+inline constexpr const char* kAucunFichier = "aucunFichier";      // nothing to assemble
+inline constexpr const char* kPageInexistante = "pageInexistante";  // a page index beyond its document
+inline constexpr const char* kConstruction = "construction";       // the builder misused by its caller
 }  // namespace codes
 
 // Every failure of the PDF engines: a stable code (see `codes`), the French message meant for

@@ -440,7 +440,7 @@ namespace {
 bool option(const Json& args, const char* cle, bool defaut) {
     if (!args.contains(cle) || args[cle].is_null()) return defaut;
     if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 

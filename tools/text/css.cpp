@@ -400,7 +400,7 @@ using engine::Result;
 bool drapeau(const Json& args, const char* cle, bool defaut) {
     if (!args.contains(cle) || args[cle].is_null()) return defaut;
     if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 
@@ -424,7 +424,7 @@ Result minifier(const Call& c) {
 // A colour argument: {r, g, b}, whole numbers from 0 to 255.
 Rgb lireRgb(const Json& args, const char* cle) {
     if (!args.contains(cle) || !args[cle].is_object())
-        throw EngineError("argument", std::string("Couleur attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Couleur attendue : ") + cle + ".", {{"champ", cle}});
     const Json& o = args[cle];
     int v[3];
     const char* canaux[] = {"r", "g", "b"};
@@ -432,7 +432,7 @@ Rgb lireRgb(const Json& args, const char* cle) {
         const double x = engine::number(o, canaux[k]);
         if (!(x >= 0 && x <= 255) || x != std::floor(x))
             throw EngineError("argument", std::string("Canal hors de 0 à 255 : ") + cle + "." + canaux[k] + ".",
-                              {{"name", cle}});
+                              {{"champ", cle}});
         v[k] = static_cast<int>(x);
     }
     return {v[0], v[1], v[2]};

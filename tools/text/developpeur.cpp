@@ -742,7 +742,7 @@ engine::Result jsonFormat(const engine::Call& c) {
     if (mode == "formater") sortie = SortieJson::Indentee;
     else if (mode == "compacter") sortie = SortieJson::Compacte;
     else if (mode == "valider") sortie = SortieJson::Validation;
-    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    else throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
     return {{{"sortie", formaterJson(engine::text(c.args, "texte"), sortie)}}, {}};
 }
 
@@ -752,7 +752,7 @@ engine::Result base64(const engine::Call& c) {
     const std::string texte = engine::text(c.args, "texte");
     if (sens == "encoder") return {{{"texte", encoderBase64(texte)}}, {}};
     if (sens == "decoder") return {{{"texte", decoderBase64(texte)}}, {}};
-    throw EngineError("argument", "Sens inconnu : " + sens + ".", {{"name", "sens"}});
+    throw EngineError("argument", "Sens inconnu : " + sens + ".", {{"champ", "sens"}});
 }
 
 // {texte, mode: url|parametre|decoder} → {texte}
@@ -762,7 +762,7 @@ engine::Result urlEncode(const engine::Call& c) {
     if (mode == "url") return {{{"texte", encoderUrl(texte, EncodageUrl::UrlEntiere)}}, {}};
     if (mode == "parametre") return {{{"texte", encoderUrl(texte, EncodageUrl::Valeur)}}, {}};
     if (mode == "decoder") return {{{"texte", decoderUrl(texte)}}, {}};
-    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"name", "mode"}});
+    throw EngineError("argument", "Mode inconnu : " + mode + ".", {{"champ", "mode"}});
 }
 
 }  // namespace

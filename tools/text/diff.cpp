@@ -299,7 +299,7 @@ Comparaison comparerTextes(std::string_view a, std::string_view b, const std::op
         verifierUtf8(*m);
         auto lm = lignesDe(*m);
         if (lm.size() != lignes.size())
-            throw EngineError("argument", "Le texte en minuscules n'a pas les mêmes lignes que le texte.", {{"name", nom}});
+            throw EngineError("argument", "Le texte en minuscules n'a pas les mêmes lignes que le texte.", {{"champ", nom}});
         return lm;
     };
     const auto lma = minuscules(minusculesA, la, "minusculesA");

@@ -154,10 +154,10 @@ long lireAujourdhui(const std::string& iso) {
     char reste = 0;
     if (iso.size() != 10 || std::sscanf(iso.c_str(), "%4d-%2u-%2u%c", &a, &m, &j, &reste) != 3 || a < 1900 ||
         a > 9999 || m < 1 || m > 12 || j < 1 || j > 31)
-        throw EngineError("argument", "Date du jour attendue au format AAAA-MM-JJ.", {{"name", "aujourdhui"}});
+        throw EngineError("argument", "Date du jour attendue au format AAAA-MM-JJ.", {{"champ", "aujourdhui"}});
     const long jours = joursDepuisEpoque(a, m, j);
     if (dateIso(jours) != iso)  // 31 February would come back as 3 March
-        throw EngineError("argument", "Date du jour attendue au format AAAA-MM-JJ.", {{"name", "aujourdhui"}});
+        throw EngineError("argument", "Date du jour attendue au format AAAA-MM-JJ.", {{"champ", "aujourdhui"}});
     return jours;
 }
 
@@ -223,7 +223,7 @@ TableDonnees genererDonnees(const DemandeDonnees& d) {
         std::size_t i = 0;
         while (i < std::size(kChampsDonnees) && c != kChampsDonnees[i]) ++i;
         if (i == std::size(kChampsDonnees))
-            throw EngineError("argument", "Champ inconnu : " + c + ".", {{"name", "champs"}, {"value", c}});
+            throw EngineError("argument", "Champ inconnu : " + c + ".", {{"champ", "champs"}, {"value", c}});
         coche[i] = true;
     }
     auto a = [&](const char* cle) {
@@ -378,16 +378,16 @@ engine::Result donneesTest(const engine::Call& c) {
     d.lignes = int(lignes);
     if (c.args.contains("champs")) {
         if (!c.args["champs"].is_array())
-            throw EngineError("argument", "Liste de champs attendue.", {{"name", "champs"}});
+            throw EngineError("argument", "Liste de champs attendue.", {{"champ", "champs"}});
         for (const auto& v : c.args["champs"]) {
-            if (!v.is_string()) throw EngineError("argument", "Liste de champs attendue.", {{"name", "champs"}});
+            if (!v.is_string()) throw EngineError("argument", "Liste de champs attendue.", {{"champ", "champs"}});
             d.champs.push_back(v.get<std::string>());
         }
     }
     const std::string format = text(c.args, "format", "csv");
     if (format == "json") d.format = FormatDonnees::Json;
     else if (format == "sql") d.format = FormatDonnees::Sql;
-    else if (format != "csv") throw EngineError("argument", "Format inconnu : " + format + ".", {{"name", "format"}});
+    else if (format != "csv") throw EngineError("argument", "Format inconnu : " + format + ".", {{"champ", "format"}});
     d.table = text(c.args, "table", d.table);
     d.aujourdhui = text(c.args, "aujourdhui");
     d.locale = text(c.args, "locale", d.locale);

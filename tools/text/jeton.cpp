@@ -423,7 +423,7 @@ Result regexTest(const Call& c) {
 bool caseCochee(const Json& args, const char* cle) {
     if (!args.contains(cle) || args[cle].is_null()) return true;
     if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 

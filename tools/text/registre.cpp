@@ -24,7 +24,7 @@ Result qrcode(const Call& c) {
     const QrCode qr = encoderQr(text(c.args, "texte"), lireNiveau(text(c.args, "niveau", "M")));
     const std::string format = text(c.args, "format");
     if (!format.empty() && format != "png" && format != "svg")
-        throw EngineError("argument", "Format inconnu : " + format + ".", {{"name", "format"}});
+        throw EngineError("argument", "Format inconnu : " + format + ".", {{"champ", "format"}});
 
     Result r;
     r.value = {{"version", qr.version}, {"taille", qr.taille}, {"masque", qr.masque},
@@ -51,7 +51,7 @@ Result qrcode(const Call& c) {
 bool drapeau(const Json& args, const char* cle, bool defaut) {
     if (!args.contains(cle) || args[cle].is_null()) return defaut;
     if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 
@@ -110,7 +110,7 @@ Result supprimerDoublons(const Call& c) {
     const bool casse = drapeau(c.args, "ignorerCasse", true);
     const std::optional<std::string_view> minuscules = texteFacultatif(c.args, "minuscules");
     if (casse && !minuscules)
-        throw EngineError("argument", "Texte en minuscules attendu : minuscules.", {{"name", "minuscules"}});
+        throw EngineError("argument", "Texte en minuscules attendu : minuscules.", {{"champ", "minuscules"}});
     const Dedoublonnage r = dedoublonner(texte, casse ? minuscules : std::nullopt,
                                          drapeau(c.args, "ignorerEspaces", true));
     return {{{"lignes", r.lignes}, {"texte", joindre(r.lignes)}, {"lues", r.lues}, {"conservees", r.lignes.size()},
@@ -179,7 +179,7 @@ Result comparerDeuxTextes(const Call& c) {
         mb = texteFacultatif(c.args, "minusculesB");
         if (!ma || !mb) {
             const char* nom = ma ? "minusculesB" : "minusculesA";
-            throw EngineError("argument", std::string("Texte en minuscules attendu : ") + nom + ".", {{"name", nom}});
+            throw EngineError("argument", std::string("Texte en minuscules attendu : ") + nom + ".", {{"champ", nom}});
         }
     }
     const Comparaison r = comparerTextes(a, b, ma, mb, o);

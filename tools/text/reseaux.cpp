@@ -186,7 +186,7 @@ std::vector<Lien> detecterLiens(std::u32string_view t) {
 
 CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vector<std::size_t>>& debuts,
                            std::size_t limite, std::size_t longueurLien) {
-    if (limite < 1) throw EngineError("limite", "La limite doit être un nombre entier d'au moins 1.", {{"name", "limite"}});
+    if (limite < 1) throw EngineError("limite", "La limite doit être un nombre entier d'au moins 1.", {{"champ", "limite"}});
     const std::u32string brut = decoderUtf8(utf8);
 
     // Grapheme starts, per code point of the raw text.
@@ -198,15 +198,15 @@ CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vecto
         bool premier = true;
         for (std::size_t d : *debuts) {
             if (!premier && d <= precedent)
-                throw EngineError("argument", "Limites de caractères non croissantes.", {{"name", "graphemes"}});
+                throw EngineError("argument", "Limites de caractères non croissantes.", {{"champ", "graphemes"}});
             premier = false;
             precedent = d;
             if (d > offset.back())
-                throw EngineError("argument", "Limite de caractère au-delà du texte.", {{"name", "graphemes"}});
+                throw EngineError("argument", "Limite de caractère au-delà du texte.", {{"champ", "graphemes"}});
             while (i < brut.size() && offset[i] < d) ++i;
             if (offset[i] != d)
                 throw EngineError("argument", "Limite de caractère au milieu d'une paire de substitution.",
-                                  {{"name", "graphemes"}});
+                                  {{"champ", "graphemes"}});
             if (i < brut.size()) debutBrut[i] = 1;
         }
         if (!brut.empty()) debutBrut[0] = 1;
@@ -404,9 +404,9 @@ std::vector<std::u32string> motsDe(std::u32string_view t) {
 Densite analyserDensite(std::string_view texte, std::string_view prepare, const OptionsDensite& o,
                         const std::optional<std::string_view>& prepareB) {
     if (o.longueurMin < 1 || o.longueurMin > 12)
-        throw EngineError("longueurMin", "La longueur minimale doit être comprise entre 1 et 12.", {{"name", "longueurMin"}});
+        throw EngineError("longueurMin", "La longueur minimale doit être comprise entre 1 et 12.", {{"champ", "longueurMin"}});
     if (o.nombre < 5 || o.nombre > 100)
-        throw EngineError("nombre", "Le nombre de termes affichés doit être compris entre 5 et 100.", {{"name", "nombre"}});
+        throw EngineError("nombre", "Le nombre de termes affichés doit être compris entre 5 et 100.", {{"champ", "nombre"}});
     std::unordered_set<std::u32string> outils;
     for (const auto& m : o.motsOutils) outils.insert(decoderUtf8(m));
 
@@ -513,14 +513,14 @@ using engine::text;
 
 std::size_t entier(const Json& args, const char* cle, double min, double max, const char* code, const char* message) {
     const double v = engine::number(args, cle);
-    if (!(v >= min && v <= max) || std::floor(v) != v) throw EngineError(code, message, {{"name", cle}});
+    if (!(v >= min && v <= max) || std::floor(v) != v) throw EngineError(code, message, {{"champ", cle}});
     return static_cast<std::size_t>(v);
 }
 
 bool drapeau(const Json& args, const char* cle, bool defaut) {
     if (!args.contains(cle) || args[cle].is_null()) return defaut;
     if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
     return args[cle].get<bool>();
 }
 
@@ -528,10 +528,10 @@ std::vector<std::string> textes(const Json& args, const char* cle) {
     std::vector<std::string> v;
     if (!args.contains(cle) || args[cle].is_null()) return v;
     if (!args[cle].is_array())
-        throw EngineError("argument", std::string("Liste de textes attendue : ") + cle + ".", {{"name", cle}});
+        throw EngineError("argument", std::string("Liste de textes attendue : ") + cle + ".", {{"champ", cle}});
     for (const auto& e : args[cle]) {
         if (!e.is_string())
-            throw EngineError("argument", std::string("Liste de textes attendue : ") + cle + ".", {{"name", cle}});
+            throw EngineError("argument", std::string("Liste de textes attendue : ") + cle + ".", {{"champ", cle}});
         v.push_back(e.get<std::string>());
     }
     return v;
@@ -555,10 +555,10 @@ Result compteurReseaux(const Call& c) {
     std::optional<std::vector<std::size_t>> debuts;
     if (c.args.contains("graphemes") && !c.args["graphemes"].is_null()) {
         const Json& g = c.args["graphemes"];
-        if (!g.is_array()) throw EngineError("argument", "Liste de positions attendue : graphemes.", {{"name", "graphemes"}});
+        if (!g.is_array()) throw EngineError("argument", "Liste de positions attendue : graphemes.", {{"champ", "graphemes"}});
         debuts.emplace();
         for (const auto& v : g) {
-            if (!v.is_number_unsigned()) throw EngineError("argument", "Liste de positions attendue : graphemes.", {{"name", "graphemes"}});
+            if (!v.is_number_unsigned()) throw EngineError("argument", "Liste de positions attendue : graphemes.", {{"champ", "graphemes"}});
             debuts->push_back(v.get<std::size_t>());
         }
     }
@@ -609,7 +609,7 @@ Result densiteMotsCles(const Call& c) {
         o.nombre = entier(c.args, "nombre", 5, 100, "nombre", "Le nombre de termes affichés doit être compris entre 5 et 100.");
     o.retirerMotsOutils = drapeau(c.args, "retirerMotsOutils", true);
     if (!c.args.contains("prepare") || !c.args["prepare"].is_string())
-        throw EngineError("argument", "Texte attendu : prepare.", {{"name", "prepare"}});
+        throw EngineError("argument", "Texte attendu : prepare.", {{"champ", "prepare"}});
     o.motsOutils = textes(c.args, "motsOutils");
     std::optional<std::string> b;
     if (c.args.contains("prepareB") && !c.args["prepareB"].is_null()) b = text(c.args, "prepareB");

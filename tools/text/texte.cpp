@@ -395,7 +395,7 @@ Casse lireCasse(const std::string& nom) {
     if (nom == "minuscules") return Casse::Minuscules;
     if (nom == "titre") return Casse::Titre;
     if (nom == "phrase") return Casse::Phrase;
-    throw EngineError("argument", "Casse inconnue : " + nom + ".", {{"name", "casse"}});
+    throw EngineError("argument", "Casse inconnue : " + nom + ".", {{"champ", "casse"}});
 }
 
 std::vector<std::string> morceauxCasse(std::string_view utf8, Casse casse) {
@@ -447,7 +447,7 @@ Ordre lireOrdre(const std::string& nom) {
     if (nom == "numerique") return Ordre::Numerique;
     if (nom == "longueur") return Ordre::Longueur;
     if (nom == "inverser") return Ordre::Inverser;
-    throw EngineError("argument", "Ordre de tri inconnu : " + nom + ".", {{"name", "ordre"}});
+    throw EngineError("argument", "Ordre de tri inconnu : " + nom + ".", {{"champ", "ordre"}});
 }
 
 double nombreEnTete(std::u32string_view l) {
@@ -536,7 +536,7 @@ Dedoublonnage dedoublonner(std::string_view utf8, const std::optional<std::strin
         cles = lignesDe(tCles);
         if (cles.size() != lignes.size())
             throw EngineError("argument", "Le texte en minuscules n'a pas les mêmes lignes que le texte.",
-                              {{"name", "minuscules"}});
+                              {{"champ", "minuscules"}});
     }
     Dedoublonnage r;
     std::unordered_map<std::u32string_view, bool> vues;

@@ -311,7 +311,7 @@ TEST(Dedoublonner, ThroughTheRegistry) {
     EXPECT_EQ(r["value"]["conservees"], 1);
     EXPECT_EQ(r["value"]["retirees"], 1);
     r = engine::runToJson(registry, "dedupe-lines", {{{"texte", "Paris"}}, {}}, fichiers);
-    EXPECT_EQ(r["error"]["values"]["name"], "minuscules") << "ignoring case needs the page's lower-cased text";
+    EXPECT_EQ(r["error"]["values"]["champ"], "minuscules") << "ignoring case needs the page's lower-cased text";
 }
 
 // ---- Invisible characters -------------------------------------------------------------------------
