@@ -2,8 +2,10 @@
 #   make run    set up, build everything and open the Quorix window
 #   make test   set up, build everything and run every test
 #   make serve  serve the site on http://127.0.0.1:$(PORT)/ as the window sees it
+#   make page   rebuild only what the pages need (engine modules, preview site)
+#   make serve-preview   serve the preview site, read again each time `make page` rewrites it
 #   make bench  run the benchmarks
-.PHONY: all setup build run test serve bench clean
+.PHONY: all setup build run test serve page serve-preview bench clean
 
 PORT ?= 8123
 # Debian's Emscripten runs its optimiser under Node and finds its modules here.
@@ -30,6 +32,16 @@ test: build
 
 serve: build
 	$(DESKTOP) --serve $(PORT)
+
+# The developer loop: after a change to an engine or a view, the pages only need the wasm
+# modules and the preview site (no shell, runner or tests), which serve-preview shows.
+page:
+	@[ -f build/wasm/build.ninja ] && [ -f build/native/build.ninja ] || $(MAKE) build
+	@cmake --build --preset wasm
+	@cmake --build --preset native --target site-preview
+
+serve-preview: page
+	$(DESKTOP) --serve $(PORT) --assets build/native/site/preview.qxa
 
 bench: build
 	build/native/tests/shell_bench

@@ -486,8 +486,27 @@ bool takeAssetsOption(std::vector<std::string>& args, const AssetTable*& table, 
 
 int serve(std::vector<std::string> args, const AssetTable& embedded) {
     long port = 8123;
-    const AssetTable* table = &embedded;
-    if (!takeAssetsOption(args, table, "quorix-desktop --serve")) return 2;
+    // A packed image given with --assets is read again whenever it changes (a rebuilt
+    // preview shows on the next request); the linked-in table never changes.
+    TableSource tables;
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] != "--assets") continue;
+        std::string error;
+        tables = reloadingImage(args[i + 1], [path = args[i + 1]](const std::string& problem) {
+            if (problem.empty()) std::cout << "Quorix : « " << path << " » relu." << std::endl;
+            else std::cerr << "quorix-desktop --serve: " << problem << " La version précédente reste servie.\n";
+        }, error);
+        if (!tables) {
+            std::cerr << "quorix-desktop --serve: " << error << "\n";
+            return 2;
+        }
+        args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i) + 2);
+        break;
+    }
+    if (!tables) {
+        const std::shared_ptr<const AssetTable> fixed(&embedded, [](const AssetTable*) {});
+        tables = [fixed] { return fixed; };
+    }
     if (args.size() > 2) {
         char* end = nullptr;
         port = std::strtol(args[2].c_str(), &end, 10);
@@ -503,7 +522,7 @@ int serve(std::vector<std::string> args, const AssetTable& embedded) {
         std::cout << "Quorix sert le site sur " << origin << "/ (Ctrl+C pour arrêter)" << std::endl;
     };
     std::string error;
-    const int status = serveLoopback(*table, options, error);
+    const int status = serveLoopback(tables, options, error);
     if (status != 0) std::cerr << "quorix-desktop --serve: " << error << std::endl;
     return status;
 }

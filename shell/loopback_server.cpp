@@ -8,6 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace quorix::shell {
@@ -60,7 +66,7 @@ bool sendAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void serveConnection(int fd, const AssetTable& table, SchemeSettings settings) {
+void serveConnection(int fd, TableSource current, SchemeSettings settings) {
     SystemRandom random;
     std::string buffer;
     char chunk[16384];
@@ -81,7 +87,8 @@ void serveConnection(int fd, const AssetTable& table, SchemeSettings settings) {
             buffer.append(chunk, std::size_t(n));
         }
         bool keepAlive = true;
-        const std::string reply = httpResponse(std::string_view(buffer).substr(0, end + 4), table, settings, random, keepAlive);
+        const std::shared_ptr<const AssetTable> table = current();
+        const std::string reply = httpResponse(std::string_view(buffer).substr(0, end + 4), *table, settings, random, keepAlive);
         // Requests carry no body that we accept (GET and HEAD only); anything after
         // the head belongs to the next request on this connection.
         buffer.erase(0, end + 4);
@@ -136,6 +143,63 @@ std::string httpResponse(std::string_view head, const AssetTable& table, const S
 }
 
 int serveLoopback(const AssetTable& table, const ServeOptions& options, std::string& error) {
+    // The table outlives the server: a non-owning pointer is enough.
+    const std::shared_ptr<const AssetTable> fixed(&table, [](const AssetTable*) {});
+    return serveLoopback([fixed] { return fixed; }, options, error);
+}
+
+TableSource reloadingImage(std::string path, std::function<void(const std::string&)> onReload, std::string& error) {
+    struct Image {
+        std::string bytes;
+        std::optional<AssetTable> table;
+    };
+    // The table of an image lives as long as anyone holds it: its bytes go with it.
+    auto read = [](const std::string& file, std::string& why) -> std::shared_ptr<const AssetTable> {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        auto image = std::make_shared<Image>();
+        image->bytes = bytes.str();
+        image->table = AssetTable::fromImage(image->bytes);
+        if (!in || !image->table || !image->table->find("/index.html")) {
+            why = "« " + file + " » n'est pas une table de ressources lisible.";
+            return nullptr;
+        }
+        return std::shared_ptr<const AssetTable>(image, &*image->table);
+    };
+    auto stamp = [](const std::string& file) {
+        struct stat st{};
+        if (::stat(file.c_str(), &st) != 0) return std::pair<long long, long long>{-1, -1};
+        return std::pair<long long, long long>{st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    };
+    struct State {
+        std::mutex lock;
+        std::shared_ptr<const AssetTable> table;
+        std::pair<long long, long long> seen;
+        std::chrono::steady_clock::time_point looked;
+    };
+    auto state = std::make_shared<State>();
+    state->seen = stamp(path);
+    state->table = read(path, error);
+    if (!state->table) return nullptr;
+    state->looked = std::chrono::steady_clock::now();
+    return [state, path, onReload, read, stamp] {
+        std::lock_guard<std::mutex> hold(state->lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - state->looked >= std::chrono::milliseconds(250)) {
+            state->looked = now;
+            if (const auto s = stamp(path); s != state->seen) {
+                state->seen = s;
+                std::string why;
+                if (auto fresh = read(path, why)) state->table = std::move(fresh);
+                if (onReload) onReload(why);
+            }
+        }
+        return state->table;
+    };
+}
+
+int serveLoopback(TableSource current, const ServeOptions& options, std::string& error) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -163,8 +227,8 @@ int serveLoopback(const AssetTable& table, const ServeOptions& options, std::str
         const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         // One thread per connection: browsers keep a handful open, and every answer is
-        // computed from immutable data.
-        std::thread(serveConnection, client, std::cref(table), settings).detach();
+        // computed from a table no one changes (a reload brings a new one).
+        std::thread(serveConnection, client, current, settings).detach();
     }
     ::close(fd);
     return 0;

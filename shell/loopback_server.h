@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quorix::shell {
@@ -23,6 +24,20 @@ struct ServeOptions {
 // Serves until `stop` turns true. Returns 0, or a non-zero status after writing a
 // message to `error` when the socket cannot be bound.
 int serveLoopback(const AssetTable& table, const ServeOptions& options, std::string& error);
+
+// The same, from whatever table `current` gives at each request: a table read from a packed
+// image can be replaced while the server runs (a rebuilt preview), and a request in flight
+// keeps the table it started with. `current` is called from any connection's thread.
+using TableSource = std::function<std::shared_ptr<const AssetTable>()>;
+int serveLoopback(TableSource current, const ServeOptions& options, std::string& error);
+
+// A TableSource over a packed image file that reads the file again whenever its size or
+// modification time changes (looked at no more than every quarter of a second). A file that
+// cannot be read, or is not a table, leaves the last good table in place and is reported
+// through `onReload` ("" for a successful reload, else why). Null when the first reading
+// fails, having said why in `error`.
+TableSource reloadingImage(std::string path, std::function<void(const std::string& problem)> onReload,
+                           std::string& error);
 
 // One HTTP/1.1 exchange over already-read request text: exposed for tests. Returns the
 // bytes to send and whether the connection stays open.

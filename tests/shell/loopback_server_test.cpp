@@ -4,8 +4,50 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
 namespace quorix::shell {
 namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string home(const TableSource& tables) { return *assetLookup(*tables(), "/index.html"); }
+
+// A served preview follows its image: a rebuilt image shows on the next look, a broken one
+// leaves the last good table served and says so, and a table in use stays whole.
+TEST(LoopbackServer, ImageIsReadAgainWhenItChanges) {
+    const std::string path = testing::TempDir() + "quorix-reload-test.qxa";
+    writeFile(path, test::TableFixture({test::file("/index.html", "premier")}).image);
+    std::vector<std::string> reports;
+    std::string error;
+    TableSource tables = reloadingImage(path, [&](const std::string& problem) { reports.push_back(problem); }, error);
+    ASSERT_TRUE(tables) << error;
+    const auto held = tables();
+    EXPECT_EQ(home(tables), "premier");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writeFile(path, test::TableFixture({test::file("/index.html", "second, plus long")}).image);
+    EXPECT_EQ(home(tables), "second, plus long");
+    EXPECT_EQ(*assetLookup(*held, "/index.html"), "premier") << "a request in flight keeps its table";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writeFile(path, "pas une table");
+    EXPECT_EQ(home(tables), "second, plus long");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "");
+    EXPECT_NE(reports[1].find("n'est pas une table de ressources lisible"), std::string::npos);
+
+    writeFile(path + ".vide", "");
+    EXPECT_FALSE(reloadingImage(path + ".vide", nullptr, error));
+    EXPECT_NE(error.find("n'est pas une table"), std::string::npos);
+    std::remove(path.c_str());
+    std::remove((path + ".vide").c_str());
+}
 
 TEST(LoopbackServer, Exchanges) {
     test::TableFixture fx({test::file("/index.html", "<!doctype html><p>accueil</p>"),
