@@ -150,7 +150,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, text] : scripts) {
             if (views.count(name)) {
                 options.views.insert(name);
-                options.preloads[name] = viewPreloads(text, baseModules);
+                // The view first (the page's loader asks for it by its address), then what it imports.
+                options.preloads[name] = {"/tools/" + name + "?v=" + options.versions.at("/tools/" + name)};
+                for (auto& url : viewPreloads(text, baseModules)) options.preloads[name].push_back(std::move(url));
             }
             modules.emplace_back(outDir / "tools" / (name + ".js"), text);
         }

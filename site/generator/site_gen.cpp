@@ -328,7 +328,8 @@ std::string toolPage(const Ctx& x, const Tool& t, const Locale& l) {
         m += "</ul></section>\n";
     }
 
-    m += "<div class=\"panel\"><div id=\"tool\" data-impl=\"" + t.impl + "\" data-locale=\"" + loc + "\"" +
+    m += "<div class=\"panel\"><div id=\"tool\" data-impl=\"" + t.impl + "\" data-locale=\"" + loc + "\" data-v=\"" +
+         x.version("/tools/" + t.impl) + "\"" +
          (t.op.empty() ? "" : " data-op=\"" + t.op + "\"") + "><noscript><p class=\"err\">" + esc(x.s(loc, "noscript")) +
          "</p></noscript></div></div>\n";
     if (!tx.prose.empty()) {
@@ -346,7 +347,7 @@ std::string toolPage(const Ctx& x, const Tool& t, const Locale& l) {
         if (const Tool* rt = x.c.toolBySlug(r); rt && x.included(rt)) related += card(x, *rt, l);
     if (!related.empty()) m += "<h2>" + esc(x.s(loc, "relatedTitle")) + "</h2>\n<div class=\"grid\">" + related + "</div>\n";
     m += "<script type=\"module\" src=\"/i18n-modules/" + loc + "?v=" + x.stringsVersion.at(loc) + "\"></script>\n";
-    m += "<script type=\"module\" src=\"" + x.versioned("/tools/" + t.impl) + "\"></script>\n";
+    m += "<script type=\"module\" src=\"" + x.versioned("/tools/_outil") + "\"></script>\n";
 
     const auto preload = x.o.preloads.find(t.impl);
     return page(x, l, head(x, l, tx.titre + " | Quorix", tx.description, route, ld,

@@ -54,7 +54,6 @@ const versionSite = (() => {
   return '1';
 })();
 const gares = new Map();  // tool identifier -> parked element
-let compteur = 0;
 let occupe = false;
 let texteCommun = '';
 
@@ -94,8 +93,9 @@ async function basculer(lien, conteneur) {
       dispatchEvent(new CustomEvent('quorix:workbench-mode', { detail: { impl, op } }));
     } else {
       conteneur.replaceChildren();
-      compteur += 1;
-      await import(`/tools/${impl}?v=${lien.dataset.v || versionSite}&atelier=${compteur}`);
+      conteneur.dataset.v = lien.dataset.v || versionSite;
+      const { monter } = await import('./_outil');
+      await monter(conteneur, { impl, atelier: true });
     }
     const cible = premierTexte(conteneur);
     if (texteCommun && cible && !cible.value) {

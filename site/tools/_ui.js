@@ -112,8 +112,8 @@ function montrerEchec(raison) {
   c.append(dernierFilet);
 }
 
-export function root() {
-  const c = conteneur();
+// The tool's container (by default the page's), emptied, with the safety net in place.
+export function root(c = conteneur()) {
   if (!filet) {
     filet = true;
     addEventListener('unhandledrejection', (e) => montrerEchec(e.reason));

@@ -69,7 +69,7 @@ TEST(Generator, ArabicToolPageAndAlternates) {
     EXPECT_EQ(langs, (std::vector<std::string>{"fr-FR", "en", "es-ES", "ar", "pt-PT", "de-DE", "x-default"}));
     EXPECT_NE(p.find("<link rel=\"alternate\" hreflang=\"x-default\" href=\"https://quorix.app/calcul-tva\">"), std::string::npos);
     EXPECT_NE(p.find("<link rel=\"canonical\" href=\"https://quorix.app/ar/hisab-daribat-alqima-almudafa\">"), std::string::npos);
-    EXPECT_NE(p.find("<div id=\"tool\" data-impl=\"vat-calc\" data-locale=\"ar\">"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(p, std::regex("<div id=\"tool\" data-impl=\"vat-calc\" data-locale=\"ar\" data-v=\"[0-9a-f]{1,12}\">")));
 }
 
 TEST(Generator, EnglishFamilyPageBreadcrumb) {
@@ -83,12 +83,13 @@ TEST(Generator, ToolPageScriptOrder) {
     for (const auto& [path, p] : everything()) {
         const auto tool = p.find("<div id=\"tool\"");
         if (tool == std::string::npos) continue;
-        const std::regex re("<div id=\"tool\" data-impl=\"([^\"]+)\" data-locale=\"([a-z]+)\"");
+        const std::regex re("<div id=\"tool\" data-impl=\"([^\"]+)\" data-locale=\"([a-z]+)\" data-v=\"([0-9a-f]{1,12})\"");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(p, m, re)) << path;
         std::smatch strings, module, amorce;
         ASSERT_TRUE(std::regex_search(p, strings, std::regex("<script type=\"module\" src=\"/i18n-modules/" + m[2].str() + "\\?v=[0-9a-f]{12}\"></script>"))) << path;
-        ASSERT_TRUE(std::regex_search(p, module, std::regex("<script type=\"module\" src=\"/tools/" + m[1].str() + "\\?v=[0-9a-f]{1,12}\"></script>"))) << path;
+        // The page's loader mounts the view the container names, at the address it gives.
+        ASSERT_TRUE(std::regex_search(p, module, std::regex("<script type=\"module\" src=\"/tools/_outil\\?v=[0-9a-f]{1,12}\"></script>"))) << path;
         ASSERT_TRUE(std::regex_search(p, amorce, std::regex("<script type=\"module\" src=\"/tools/_amorce\\?v=[0-9a-f]{1,12}\">"))) << path;
         EXPECT_LT(tool, std::size_t(strings.position())) << path;
         EXPECT_LT(strings.position(), module.position()) << path;

@@ -1,4 +1,4 @@
-// What a tool's view may reach: the site's base modules (site/tools/_*.js: the kit, the
+// A tool's view mounts into a container (its default export, async mount), and what it may reach: the site's base modules (site/tools/_*.js: the kit, the
 // calculator helper, the engine loader…) and the shared modules of its own family
 // (tools/<family>/_*.js), never another tool's view nor another family's modules, so a
 // tool can be changed without opening a second family, and nothing crosses the network.
@@ -24,9 +24,10 @@ function specifiers(text) {
   return out;
 }
 
-function problemsOf(family, file, text) {
+function problemsOf(family, file, text, view = false) {
   const own = familyModules(family);
   const problems = [];
+  if (view && !/^export default async function mount\(/m.test(text)) problems.push(`${file}: no default export "async function mount(container, …)"`);
   for (const s of specifiers(text)) {
     const m = /^\.\/(_[a-z0-9-]+)$/.exec(s);
     if (!m) problems.push(`${file}: "${s}" is not a module of the site or of the family`);
@@ -35,7 +36,7 @@ function problemsOf(family, file, text) {
   return problems;
 }
 
-test('views import only the kit, the base modules and their own family’s modules', () => {
+test('views mount, and import only the kit, the base modules and their own family’s modules', () => {
   const problems = [];
   let views = 0;
   for (const family of readdirSync(tools)) {
@@ -44,10 +45,10 @@ test('views import only the kit, the base modules and their own family’s modul
     const scripts = [];
     for (const tool of readdirSync(dir)) {
       const view = path.join(dir, tool, 'view.js');
-      if (existsSync(view)) { scripts.push(view); views += 1; }
+      if (existsSync(view)) { scripts.push([view, true]); views += 1; }
     }
-    for (const f of readdirSync(dir)) if (f.startsWith('_') && f.endsWith('.js')) scripts.push(path.join(dir, f));
-    for (const file of scripts) problems.push(...problemsOf(family, path.relative(source, file), readFileSync(file, 'utf8')));
+    for (const f of readdirSync(dir)) if (f.startsWith('_') && f.endsWith('.js')) scripts.push([path.join(dir, f), false]);
+    for (const [file, view] of scripts) problems.push(...problemsOf(family, path.relative(source, file), readFileSync(file, 'utf8'), view));
   }
   assert.ok(views > 0, 'no view found');
   assert.deepEqual(problems, []);

@@ -85,6 +85,7 @@ const tableauEtapes = (T, etapes, libelle, unite) => tableau([[T('colEtape'), T(
 // - note: true for the note the engine composed, or a function making the request from the
 //   result. The touched fields make the note's entered assumptions, so a tool with a note
 //   sends their keys as `saisis`.
+// Returns { update }, which computes and renders again from the fields.
 export function calculChantier(box, {
   T, moteur, calcul, champs, ligne = 'detail', bloc, remarque = false, preparer, lire, rendre,
   libelleEtape = T, uniteEtape = (u) => u, note,
@@ -156,4 +157,5 @@ export function calculChantier(box, {
   form.addEventListener('input', recalculer);
   form.addEventListener('change', recalculer);
   recalculer();
+  return { update: recalculer };
 }

@@ -67,34 +67,38 @@ const T = tr('blockwork-calc', {
   'Poids du mur': 'Poids du mur',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('blockwork-calc.presets').valeur;
-const { nombre, liste } = fabriqueChamps(T, presets.defauts);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('blockwork-calc.presets').valeur;
+  const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
-const champs = Object.fromEntries([
-  liste('bloc', presets.blocs.map((b) => [b.cle, T(`bloc_${b.cle}`)])),
-  nombre('longueurBloc'), nombre('hauteurBloc'), nombre('epaisseurBloc'), nombre('poidsBloc'),
-  nombre('longueurMur'), nombre('hauteurMur'), nombre('ouvertures'), nombre('joint'), nombre('casse'),
-  liste('dosage', presets.mortier.map((m) => [m.dosage, `${m.dosage} kg/m³`]), true),
-  liste('sac', presets.sacs.map((s) => [s, `${s} kg`]), true),
-].map((c) => [c.key, c]));
-const saisieLibre = ['longueurBloc', 'hauteurBloc', 'epaisseurBloc', 'poidsBloc'];
+  const champs = Object.fromEntries([
+    liste('bloc', presets.blocs.map((b) => [b.cle, T(`bloc_${b.cle}`)])),
+    nombre('longueurBloc'), nombre('hauteurBloc'), nombre('epaisseurBloc'), nombre('poidsBloc'),
+    nombre('longueurMur'), nombre('hauteurMur'), nombre('ouvertures'), nombre('joint'), nombre('casse'),
+    liste('dosage', presets.mortier.map((m) => [m.dosage, `${m.dosage} kg/m³`]), true),
+    liste('sac', presets.sacs.map((s) => [s, `${s} kg`]), true),
+  ].map((c) => [c.key, c]));
+  const saisieLibre = ['longueurBloc', 'hauteurBloc', 'epaisseurBloc', 'poidsBloc'];
 
-calculChantier(box, {
-  T, moteur, calcul: 'blockwork-calc', champs, bloc: 'achats',
-  preparer: () => {
-    const libre = champs.bloc.val() === 'libre';
-    for (const k of saisieLibre) champs[k].node.hidden = !libre;
-  },
-  rendre: (r) => ({
-    titre: fill(T('headline'), r.titre.valeurs),
-    ligne: fill(T('detail'), r.detail.valeurs),
-    bloc: tableau([[T('colPoste'), T('colValeur')],
-      [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
-      [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
-      [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
-      [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
-      [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]),
-  }),
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'blockwork-calc', champs, bloc: 'achats',
+    preparer: () => {
+      const libre = champs.bloc.val() === 'libre';
+      for (const k of saisieLibre) champs[k].node.hidden = !libre;
+    },
+    rendre: (r) => ({
+      titre: fill(T('headline'), r.titre.valeurs),
+      ligne: fill(T('detail'), r.detail.valeurs),
+      bloc: tableau([[T('colPoste'), T('colValeur')],
+        [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
+        [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
+        [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
+        [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
+        [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]),
+    }),
+  });
+  return { update: chantier.update };
+}

@@ -76,52 +76,56 @@ const T = tr('cable-section', {
 
 const nfs = (x) => formatNombre(x, { maximumFractionDigits: 2 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('cable-section.presets').valeur;
-const { nombre, liste } = fabriqueChamps(T, presets.defauts);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('cable-section.presets').valeur;
+  const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
-const champs = Object.fromEntries([
-  liste('circuit', presets.circuits.map((c) => [c.cle, T(`circuit_${c.cle}`)])),
-  liste('reseau', presets.reseaux.map((r) => [r.cle, T(r.cle)])),
-  nombre('tension'),
-  liste('entree', [['intensite', T('entreeIntensite')], ['puissance', T('entreePuissance')]]),
-  nombre('intensite'),
-  nombre('puissance'),
-  nombre('cosphi', T('cosphiAide')),
-  liste('section', presets.sections.map((s) => [s, nfs(s)]), true),
-  nombre('protection', T('protectionAide')),
-  liste('protectionType', [['disjoncteur', T('disjoncteur')], ['fusible', T('fusible')]]),
-  nombre('longueur'),
-  liste('conducteur', presets.conducteurs.map((c) => [c.cle, T(c.cle)])),
-  liste('limite', presets.limites.map((l) => [l.valeur, `${nfs(l.valeur)} % — ${T(`limite${l.valeur}`)}`]), true),
-].map((c) => [c.key, c]));
+  const champs = Object.fromEntries([
+    liste('circuit', presets.circuits.map((c) => [c.cle, T(`circuit_${c.cle}`)])),
+    liste('reseau', presets.reseaux.map((r) => [r.cle, T(r.cle)])),
+    nombre('tension'),
+    liste('entree', [['intensite', T('entreeIntensite')], ['puissance', T('entreePuissance')]]),
+    nombre('intensite'),
+    nombre('puissance'),
+    nombre('cosphi', T('cosphiAide')),
+    liste('section', presets.sections.map((s) => [s, nfs(s)]), true),
+    nombre('protection', T('protectionAide')),
+    liste('protectionType', [['disjoncteur', T('disjoncteur')], ['fusible', T('fusible')]]),
+    nombre('longueur'),
+    liste('conducteur', presets.conducteurs.map((c) => [c.cle, T(c.cle)])),
+    liste('limite', presets.limites.map((l) => [l.valeur, `${nfs(l.valeur)} % — ${T(`limite${l.valeur}`)}`]), true),
+  ].map((c) => [c.key, c]));
 
-const appareil = { disjoncteur: 'disjoncteur', fusible: 'fusible', "courant d'emploi": 'courantEmploi' };
-const texte = (t) => fill(T(t.cle), { ...t.valeurs, ...(t.valeurs.device ? { device: T(appareil[t.valeurs.device] ?? t.valeurs.device) } : {}) });
+  const appareil = { disjoncteur: 'disjoncteur', fusible: 'fusible', "courant d'emploi": 'courantEmploi' };
+  const texte = (t) => fill(T(t.cle), { ...t.valeurs, ...(t.valeurs.device ? { device: T(appareil[t.valeurs.device] ?? t.valeurs.device) } : {}) });
 
-calculChantier(box, {
-  T, moteur, calcul: 'cable-section', champs, ligne: 'verdicts', bloc: 'abaque', note: true,
-  preparer: () => {
-    const libre = champs.circuit.val() === 'libre';
-    const parPuissance = champs.entree.val() === 'puissance';
-    const libres = { entree: true, intensite: !parPuissance, puissance: parPuissance, cosphi: parPuissance, section: true, protection: true, protectionType: true };
-    for (const [k, montre] of Object.entries(libres)) champs[k].node.hidden = !(libre && montre);
-  },
-  rendre: (r) => ({
-    titre: fill(T('headline'), r.titre.valeurs),
-    ligne: [
-      el('p', { class: r.conformeChute ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictChute) }),
-      el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
-      el('p', { class: 'out-sentence', text: texte(r.synthese) }),
-      ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) }))],
-    bloc: tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
-      ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]),
-  }),
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'cable-section', champs, ligne: 'verdicts', bloc: 'abaque', note: true,
+    preparer: () => {
+      const libre = champs.circuit.val() === 'libre';
+      const parPuissance = champs.entree.val() === 'puissance';
+      const libres = { entree: true, intensite: !parPuissance, puissance: parPuissance, cosphi: parPuissance, section: true, protection: true, protectionType: true };
+      for (const [k, montre] of Object.entries(libres)) champs[k].node.hidden = !(libre && montre);
+    },
+    rendre: (r) => ({
+      titre: fill(T('headline'), r.titre.valeurs),
+      ligne: [
+        el('p', { class: r.conformeChute ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictChute) }),
+        el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
+        el('p', { class: 'out-sentence', text: texte(r.synthese) }),
+        ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) }))],
+      bloc: tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
+        ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]),
+    }),
+  });
 
-// Changing the network resets the voltage to the network's own.
-champs.reseau.input.addEventListener('change', () => {
-  const r = presets.reseaux.find((x) => x.cle === champs.reseau.val());
-  if (r) champs.tension.input.value = ecrire(r.tension);
-});
+  // Changing the network resets the voltage to the network's own.
+  champs.reseau.input.addEventListener('change', () => {
+    const r = presets.reseaux.find((x) => x.cle === champs.reseau.val());
+    if (r) champs.tension.input.value = ecrire(r.tension);
+  });
+  return { update: chantier.update };
+}

@@ -64,49 +64,53 @@ const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const eur = (v, d = 2) => `${nf(v, d)}\u00a0€`;
 const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const { defauts } = moteur.appeler('car-cost-km.presets').valeur;
-const touches = new Set();
-const libelle = (k, electrique) => (k === 'conso' ? T(electrique ? 'consoKwh' : 'consoL') : k === 'prixEnergie' ? T(electrique ? 'prixKwh' : 'prixL') : T(k));
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const { defauts } = moteur.appeler('car-cost-km.presets').valeur;
+  const touches = new Set();
+  const libelle = (k, electrique) => (k === 'conso' ? T(electrique ? 'consoKwh' : 'consoL') : k === 'prixEnergie' ? T(electrique ? 'prixKwh' : 'prixL') : T(k));
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'motorisation', label: T('motorisation'), type: 'select', value: defauts.motorisation,
-      options: [['thermique', T('thermique')], ['electrique', T('electrique')]] },
-    // Amounts may be emptied (read as 0); the engine asks for the duration and the distance.
-    ...NOMBRES.map((k) => ({ key: k, label: libelle(k, false), value: champ(defauts[k]), optional: true,
-      hint: k === 'interets' ? T('interetsHint') : undefined })),
-  ],
-  incomplet: T('incomplet'),
-  calculer: (v) => resultatOuIncomplet(moteur, 'car-cost-km', { ...v, saisis: [...touches], locale: LANGUE }),
-  rendre: (r, zone) => {
-    const electrique = r.motorisation === 'electrique';
-    const p = r.postes;
-    const part = (x) => (r.total > 0 ? `${nf(x / r.total * 100, 1)} %` : '—');
-    const ligne = (cle, x) => [T(cle), eur(x), part(x)];
-    zone.append(
-      el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
-      el('p', { class: 'detail', text: texte(r.detail) }),
-      stats([[eur(r.parKm, 3), T('statKm')], [eur(r.parMois), T('statMonth')], [eur(r.parAn), T('statYear')], [eur(r.total), T('statTotal')]]),
-      el('div', { class: 'calc-block' }, [
-        el('h2', { text: T('breakdown') }),
-        out([tableau([[T('colItem'), T('colAmount'), T('colShare')],
-          ligne('decote', p.decote), ligne(electrique ? 'energieKwh' : 'energieL', p.energie), ligne('postAssurance', p.assurance),
-          ligne('postEntretien', p.entretien), ligne('postTaxes', p.taxes), ligne('postStationnement', p.stationnement),
-          ligne('postPeages', p.peages), ligne('postPneus', p.pneus), ligne('postInterets', p.interets),
-          [T('total'), eur(r.total), part(r.total)]]), '',
-        fill(T('distance'), { km: nf(r.kmTotal, 0) }),
-        fill(T('fixed'), { amount: eur(r.fixes) }),
-        fill(T('variable'), { amount: eur(r.variables) })].join('\n')),
-      ]),
-    );
-  },
-});
-const relabel = () => {
-  const electrique = calc.inputs.motorisation.value === 'electrique';
-  for (const k of ['conso', 'prixEnergie']) calc.inputs[k].closest('.field').querySelector('label').textContent = libelle(k, electrique);
-};
-calc.inputs.motorisation.addEventListener('change', relabel);
-for (const k of ['motorisation', ...NOMBRES]) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'motorisation', label: T('motorisation'), type: 'select', value: defauts.motorisation,
+        options: [['thermique', T('thermique')], ['electrique', T('electrique')]] },
+      // Amounts may be emptied (read as 0); the engine asks for the duration and the distance.
+      ...NOMBRES.map((k) => ({ key: k, label: libelle(k, false), value: champ(defauts[k]), optional: true,
+        hint: k === 'interets' ? T('interetsHint') : undefined })),
+    ],
+    incomplet: T('incomplet'),
+    calculer: (v) => resultatOuIncomplet(moteur, 'car-cost-km', { ...v, saisis: [...touches], locale: LANGUE }),
+    rendre: (r, zone) => {
+      const electrique = r.motorisation === 'electrique';
+      const p = r.postes;
+      const part = (x) => (r.total > 0 ? `${nf(x / r.total * 100, 1)} %` : '—');
+      const ligne = (cle, x) => [T(cle), eur(x), part(x)];
+      zone.append(
+        el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
+        el('p', { class: 'detail', text: texte(r.detail) }),
+        stats([[eur(r.parKm, 3), T('statKm')], [eur(r.parMois), T('statMonth')], [eur(r.parAn), T('statYear')], [eur(r.total), T('statTotal')]]),
+        el('div', { class: 'calc-block' }, [
+          el('h2', { text: T('breakdown') }),
+          out([tableau([[T('colItem'), T('colAmount'), T('colShare')],
+            ligne('decote', p.decote), ligne(electrique ? 'energieKwh' : 'energieL', p.energie), ligne('postAssurance', p.assurance),
+            ligne('postEntretien', p.entretien), ligne('postTaxes', p.taxes), ligne('postStationnement', p.stationnement),
+            ligne('postPeages', p.peages), ligne('postPneus', p.pneus), ligne('postInterets', p.interets),
+            [T('total'), eur(r.total), part(r.total)]]), '',
+          fill(T('distance'), { km: nf(r.kmTotal, 0) }),
+          fill(T('fixed'), { amount: eur(r.fixes) }),
+          fill(T('variable'), { amount: eur(r.variables) })].join('\n')),
+        ]),
+      );
+    },
+  });
+  const relabel = () => {
+    const electrique = calc.inputs.motorisation.value === 'electrique';
+    for (const k of ['conso', 'prixEnergie']) calc.inputs[k].closest('.field').querySelector('label').textContent = libelle(k, electrique);
+  };
+  calc.inputs.motorisation.addEventListener('change', relabel);
+  for (const k of ['motorisation', ...NOMBRES]) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

@@ -72,71 +72,75 @@ const T = tr('concrete-mix', {
   'Achat de ciment au plus juste': 'Achat de ciment au plus juste',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('concrete-mix.presets').valeur;
-const d = presets.defauts;
-const { nombre, liste } = fabriqueChamps(T, d);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('concrete-mix.presets').valeur;
+  const d = presets.defauts;
+  const { nombre, liste } = fabriqueChamps(T, d);
 
-const optionsDosage = (materiau) => (materiau === 'mortier' ? presets.mortier : presets.beton)
-  .map((r) => [r.dosage, r.usage ? `${r.dosage} — ${T(`usage${r.dosage}`)}` : String(r.dosage)]);
+  const optionsDosage = (materiau) => (materiau === 'mortier' ? presets.mortier : presets.beton)
+    .map((r) => [r.dosage, r.usage ? `${r.dosage} — ${T(`usage${r.dosage}`)}` : String(r.dosage)]);
 
-const champs = {
-  materiau: liste('materiau', [['beton', T('beton')], ['mortier', T('mortier')]]),
-  forme: liste('forme', [['dalle', T('dalle')], ['semelle', T('semelle')], ['poteau', T('poteau')], ['volume', T('volumeDirect')]]),
-  longueur: nombre('longueur'),
-  largeur: nombre('largeur'),
-  epaisseur: nombre('epaisseur'),
-  hauteur: nombre('hauteur'),
-  cote: nombre('cote'),
-  hauteurPoteau: nombre('hauteurPoteau'),
-  volume: nombre('volume'),
-  nombre: nombre('nombre'),
-  dosage: liste('dosage', optionsDosage(d.materiau)),
-  sac: liste('sac', presets.sacs.map((s) => [s, `${s} kg`])),
-  marge: nombre('marge'),
-};
-const parForme = {
-  dalle: ['longueur', 'largeur', 'epaisseur', 'nombre'],
-  semelle: ['longueur', 'largeur', 'hauteur', 'nombre'],
-  poteau: ['cote', 'hauteurPoteau', 'nombre'],
-  volume: ['volume'],
-};
-const visibles = () => new Set(['materiau', 'forme', 'dosage', 'sac', 'marge', ...parForme[champs.forme.val()]]);
+  const champs = {
+    materiau: liste('materiau', [['beton', T('beton')], ['mortier', T('mortier')]]),
+    forme: liste('forme', [['dalle', T('dalle')], ['semelle', T('semelle')], ['poteau', T('poteau')], ['volume', T('volumeDirect')]]),
+    longueur: nombre('longueur'),
+    largeur: nombre('largeur'),
+    epaisseur: nombre('epaisseur'),
+    hauteur: nombre('hauteur'),
+    cote: nombre('cote'),
+    hauteurPoteau: nombre('hauteurPoteau'),
+    volume: nombre('volume'),
+    nombre: nombre('nombre'),
+    dosage: liste('dosage', optionsDosage(d.materiau)),
+    sac: liste('sac', presets.sacs.map((s) => [s, `${s} kg`])),
+    marge: nombre('marge'),
+  };
+  const parForme = {
+    dalle: ['longueur', 'largeur', 'epaisseur', 'nombre'],
+    semelle: ['longueur', 'largeur', 'hauteur', 'nombre'],
+    poteau: ['cote', 'hauteurPoteau', 'nombre'],
+    volume: ['volume'],
+  };
+  const visibles = () => new Set(['materiau', 'forme', 'dosage', 'sac', 'marge', ...parForme[champs.forme.val()]]);
 
-calculChantier(box, {
-  T, moteur, calcul: 'concrete-mix', champs, bloc: 'achats', remarque: true, note: true,
-  preparer: () => {
-    const v = visibles();
-    for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
-  },
-  // The material and the shape go as they are; the lists of figures as numbers.
-  lire: () => Object.fromEntries([...visibles()].map((k) => {
-    const v = champs[k].val();
-    return [k, ['materiau', 'forme'].includes(k) ? v : (typeof v === 'string' ? Number(v) : v)];
-  })),
-  rendre: (r) => {
-    const beton = r.materiau === 'beton';
-    const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
-    const m3 = (x) => formatNombre(x, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-    const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
-      [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
-      [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
-    if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
-    rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
-    return {
-      titre: fill(T('headline'), { ...r.titre.valeurs,
-        material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') }),
-      ligne: fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs),
-      bloc: `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`,
-      remarque: r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '',
-    };
-  },
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'concrete-mix', champs, bloc: 'achats', remarque: true, note: true,
+    preparer: () => {
+      const v = visibles();
+      for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
+    },
+    // The material and the shape go as they are; the lists of figures as numbers.
+    lire: () => Object.fromEntries([...visibles()].map((k) => {
+      const v = champs[k].val();
+      return [k, ['materiau', 'forme'].includes(k) ? v : (typeof v === 'string' ? Number(v) : v)];
+    })),
+    rendre: (r) => {
+      const beton = r.materiau === 'beton';
+      const q = Object.fromEntries(r.achats.map((a) => [a.cle, a.quantite]));
+      const m3 = (x) => formatNombre(x, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+      const rows = [[T('colMateriau'), T('colQuantite'), T('colAchat')],
+        [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
+        [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
+      if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
+      rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
+      return {
+        titre: fill(T('headline'), { ...r.titre.valeurs,
+          material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') }),
+        ligne: fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs),
+        bloc: `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`,
+        remarque: r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '',
+      };
+    },
+  });
 
-champs.materiau.input.addEventListener('change', () => {
-  const avant = champs.dosage.val();
-  const options = optionsDosage(champs.materiau.val());
-  const garde = options.some(([v]) => String(v) === avant) ? avant : String(d.dosage);
-  champs.dosage.input.replaceChildren(...options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === garde })));
-});
+  champs.materiau.input.addEventListener('change', () => {
+    const avant = champs.dosage.val();
+    const options = optionsDosage(champs.materiau.val());
+    const garde = options.some(([v]) => String(v) === avant) ? avant : String(d.dosage);
+    champs.dosage.input.replaceChildren(...options.map(([v, l]) => el('option', { value: String(v), text: l, selected: String(v) === garde })));
+  });
+  return { update: chantier.update };
+}

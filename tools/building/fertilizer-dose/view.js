@@ -58,44 +58,48 @@ const T = tr('fertilizer-dose', {
   'K₂O apporté': 'K₂O apporté',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('fertilizer-dose.presets').valeur;
-const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), presets.defauts);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('fertilizer-dose.presets').valeur;
+  const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), presets.defauts);
 
-const champs = Object.fromEntries([
-  liste('partie', [['liquide', T('liquide')], ['solide', T('solide')]]),
-  liste('unite', presets.unites.map((u) => [u.cle, T(`unite_${u.cle}`)])),
-  nombre('dose'), nombre('pulverisateur'), nombre('surface', T('surfaceAide')), nombre('bouillieHa', T('bouillieHaAide')),
-  nombre('n'), nombre('p'), nombre('k'), nombre('cibleN'), nombre('surfaceEngrais'),
-].map((c) => [c.key, c]));
-const parPartie = { liquide: ['unite', 'dose', 'pulverisateur', 'surface', 'bouillieHa'], solide: ['n', 'p', 'k', 'cibleN', 'surfaceEngrais'] };
-const parSurface = ['Lha', 'kgha', 'mlm2'];
+  const champs = Object.fromEntries([
+    liste('partie', [['liquide', T('liquide')], ['solide', T('solide')]]),
+    liste('unite', presets.unites.map((u) => [u.cle, T(`unite_${u.cle}`)])),
+    nombre('dose'), nombre('pulverisateur'), nombre('surface', T('surfaceAide')), nombre('bouillieHa', T('bouillieHaAide')),
+    nombre('n'), nombre('p'), nombre('k'), nombre('cibleN'), nombre('surfaceEngrais'),
+  ].map((c) => [c.key, c]));
+  const parPartie = { liquide: ['unite', 'dose', 'pulverisateur', 'surface', 'bouillieHa'], solide: ['n', 'p', 'k', 'cibleN', 'surfaceEngrais'] };
+  const parSurface = ['Lha', 'kgha', 'mlm2'];
 
-function visibles() {
-  const partie = champs.partie.val();
-  const v = new Set(['partie', ...parPartie[partie]]);
-  // A dose per litre needs no spray volume per hectare.
-  if (partie === 'liquide' && !parSurface.includes(champs.unite.val())) v.delete('bouillieHa');
-  return v;
+  function visibles() {
+    const partie = champs.partie.val();
+    const v = new Set(['partie', ...parPartie[partie]]);
+    // A dose per litre needs no spray volume per hectare.
+    if (partie === 'liquide' && !parSurface.includes(champs.unite.val())) v.delete('bouillieHa');
+    return v;
+  }
+
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'fertilizer-dose', champs,
+    preparer: () => {
+      const v = visibles();
+      for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
+      champs.surface.node.querySelector('.hint').hidden = parSurface.includes(champs.unite.val());
+    },
+    // An optional figure left empty counts as not given.
+    lire: () => Object.fromEntries([...visibles()].map((k) => {
+      const v = champs[k].val();
+      return [k, v === null && ['surface', 'bouillieHa', 'p', 'k'].includes(k) && !(k === 'surface' && parSurface.includes(champs.unite.val())) ? 0 : v];
+    })),
+    rendre: (r) => ({
+      titre: fill(T(r.titre.cle), r.titre.valeurs),
+      ligne: r.detail
+        ? fill(T(r.detail.cle), { ...r.detail.valeurs, ...(r.detail.valeurs.fillWord ? { fillWord: r.pleins === 1 ? T('fillOne') : T('fillMany') } : {}) })
+        : '',
+    }),
+  });
+  return { update: chantier.update };
 }
-
-calculChantier(box, {
-  T, moteur, calcul: 'fertilizer-dose', champs,
-  preparer: () => {
-    const v = visibles();
-    for (const [k, c] of Object.entries(champs)) c.node.hidden = !v.has(k);
-    champs.surface.node.querySelector('.hint').hidden = parSurface.includes(champs.unite.val());
-  },
-  // An optional figure left empty counts as not given.
-  lire: () => Object.fromEntries([...visibles()].map((k) => {
-    const v = champs[k].val();
-    return [k, v === null && ['surface', 'bouillieHa', 'p', 'k'].includes(k) && !(k === 'surface' && parSurface.includes(champs.unite.val())) ? 0 : v];
-  })),
-  rendre: (r) => ({
-    titre: fill(T(r.titre.cle), r.titre.valeurs),
-    ligne: r.detail
-      ? fill(T(r.detail.cle), { ...r.detail.valeurs, ...(r.detail.valeurs.fillWord ? { fillWord: r.pleins === 1 ? T('fillOne') : T('fillMany') } : {}) })
-      : '',
-  }),
-});

@@ -86,103 +86,107 @@ function texte(t) {
   return fill(T(t.cle), v);
 }
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('living-area.presets').valeur;
-// The note names the tool as its card does; an Arabic page gets an English note (the PDF
-// standard fonts have no Arabic script), so its table gives the English name.
-const outil = (LOCALE !== 'ar' && document.querySelector('nav.crumb [aria-current=page]')?.textContent?.trim()) || T('toolName');
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('living-area.presets').valeur;
+  // The note names the tool as its card does; an Arabic page gets an English note (the PDF
+  // standard fonts have no Arabic script), so its table gives the English name.
+  const outil = (LOCALE !== 'ar' && document.querySelector('nav.crumb [aria-current=page]')?.textContent?.trim()) || T('toolName');
 
-const form = el('form', { class: 'calc rooms', novalidate: true, on: { submit: (e) => e.preventDefault() } });
-const ajouter = button(T('add'), () => { nouvelleLigne({ ...presets.nouvelleLigne, nom: '' }); recalculer(); const r = lignes.at(-1); r.nom.focus(); }, true);
-const zone = el('div', { class: 'calc-result', 'aria-live': 'polite' });
-const note = boutonNote(() => dernier?.note && { ...dernier.note, outil });
-box.append(el('h2', { text: T('rooms') }), form, el('div', { class: 'row' }, ajouter), zone,
-  el('p', { class: 'note caution', text: T('caution') }), el('div', { class: 'row' }, note));
+  const form = el('form', { class: 'calc rooms', novalidate: true, on: { submit: (e) => e.preventDefault() } });
+  const ajouter = button(T('add'), () => { nouvelleLigne({ ...presets.nouvelleLigne, nom: '' }); recalculer(); const r = lignes.at(-1); r.nom.focus(); }, true);
+  const zone = el('div', { class: 'calc-result', 'aria-live': 'polite' });
+  const note = boutonNote(() => dernier?.note && { ...dernier.note, outil });
+  box.append(el('h2', { text: T('rooms') }), form, el('div', { class: 'row' }, ajouter), zone,
+    el('p', { class: 'note caution', text: T('caution') }), el('div', { class: 'row' }, note));
 
-const lignes = [];
-let dernier = null;
+  const lignes = [];
+  let dernier = null;
 
-function nouvelleLigne(p) {
-  const r = { touches: new Set() };
-  r.nom = el('input', { type: 'text', value: p.nom ?? '', autocomplete: 'off', maxlength: 200 });
-  r.surface = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: champ(p.surface ?? 0) });
-  r.sous = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: champ(p.sousHauteur ?? 0) });
-  r.nature = el('select', {}, NATURES.map((k) => el('option', { value: k, text: T(`nature_${k}`), selected: k === (p.nature ?? 'piece') })));
-  const retirer = button(T('remove'), () => {
-    lignes.splice(lignes.indexOf(r), 1);
-    r.node.remove();
-    recalculer();
-  }, true);
-  r.node = el('fieldset', { class: 'room' }, [field(T('name'), r.nom), field(T('floor'), r.surface), field(T('under'), r.sous),
-    field(T('nature'), r.nature), retirer]);
-  // Cards of the grid kept apart (a property set through CSSOM, never a style attribute).
-  r.node.style.marginBlockEnd = '14px';
-  // Touched fields make the note's "entered" assumptions.
-  for (const [cle, input] of [['surface', r.surface], ['sousHauteur', r.sous], ['nature', r.nature]])
-    for (const ev of ['input', 'change']) input.addEventListener(ev, () => r.touches.add(cle));
-  lignes.push(r);
-  form.append(r.node);
-  ajouter.disabled = lignes.length >= MAX_LIGNES;
-}
+  function nouvelleLigne(p) {
+    const r = { touches: new Set() };
+    r.nom = el('input', { type: 'text', value: p.nom ?? '', autocomplete: 'off', maxlength: 200 });
+    r.surface = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: champ(p.surface ?? 0) });
+    r.sous = el('input', { type: 'text', inputmode: 'decimal', autocomplete: 'off', value: champ(p.sousHauteur ?? 0) });
+    r.nature = el('select', {}, NATURES.map((k) => el('option', { value: k, text: T(`nature_${k}`), selected: k === (p.nature ?? 'piece') })));
+    const retirer = button(T('remove'), () => {
+      lignes.splice(lignes.indexOf(r), 1);
+      r.node.remove();
+      recalculer();
+    }, true);
+    r.node = el('fieldset', { class: 'room' }, [field(T('name'), r.nom), field(T('floor'), r.surface), field(T('under'), r.sous),
+      field(T('nature'), r.nature), retirer]);
+    // Cards of the grid kept apart (a property set through CSSOM, never a style attribute).
+    r.node.style.marginBlockEnd = '14px';
+    // Touched fields make the note's "entered" assumptions.
+    for (const [cle, input] of [['surface', r.surface], ['sousHauteur', r.sous], ['nature', r.nature]])
+      for (const ev of ['input', 'change']) input.addEventListener(ev, () => r.touches.add(cle));
+    lignes.push(r);
+    form.append(r.node);
+    ajouter.disabled = lignes.length >= MAX_LIGNES;
+  }
 
-function recalculer() {
-  ajouter.disabled = lignes.length >= MAX_LIGNES;
-  dernier = null;
-  zone.replaceChildren();
-  const pieces = [];
-  const saisis = [];
-  for (const [i, r] of lignes.entries()) {
-    const valeur = (input) => {
-      const brut = input.value.trim();
-      const n = lireNombre(brut);
-      if (brut !== '' && n === null) throw new Error(fill(T('notANumber'), { value: brut }));
-      return n;
-    };
-    let surface, sous;
+  function recalculer() {
+    ajouter.disabled = lignes.length >= MAX_LIGNES;
+    dernier = null;
+    zone.replaceChildren();
+    const pieces = [];
+    const saisis = [];
+    for (const [i, r] of lignes.entries()) {
+      const valeur = (input) => {
+        const brut = input.value.trim();
+        const n = lireNombre(brut);
+        if (brut !== '' && n === null) throw new Error(fill(T('notANumber'), { value: brut }));
+        return n;
+      };
+      let surface, sous;
+      try {
+        surface = valeur(r.surface);
+        sous = valeur(r.sous);
+      } catch (e) {
+        zone.append(err(e.message));
+        return;
+      }
+      pieces.push({ nom: r.nom.value, surface, sousHauteur: sous, nature: r.nature.value });
+      for (const k of r.touches) saisis.push(`pieces.${i}.${k}`);
+    }
+    let res;
     try {
-      surface = valeur(r.surface);
-      sous = valeur(r.sous);
+      res = moteur.appeler('living-area', { pieces, saisis, locale: LANGUE }).valeur;
     } catch (e) {
-      zone.append(err(e.message));
+      zone.append(e?.valeurs?.incomplet ? el('p', { class: 'fill-in', text: e.message }) : err(e?.message ?? String(e)));
       return;
     }
-    pieces.push({ nom: r.nom.value, surface, sousHauteur: sous, nature: r.nature.value });
-    for (const k of r.touches) saisis.push(`pieces.${i}.${k}`);
+    dernier = res;
+    const ecart = res.ecart;
+    const rows = [[T('colRoom'), T('colFloor'), T('colUnder'), T('colKept'), T('colLiving'), T('colCarrez')],
+      ...res.lignes.map((l) => [nomLocal(l.nom), nf(l.surface), nf(l.sousHauteur), nf(l.retenue), nf(l.habitable), nf(l.carrez)]),
+      [T('totalLine'), '', '', '', nf(res.habitable), nf(res.carrez)]];
+    const termes = (cle) => res.lignes.filter((l) => l[cle] > 0).map((l) => nf(l[cle])).join(' + ') || nf(0);
+    const exclusions = res.exclusions.map(texte);
+    zone.append(
+      el('p', { class: 'out-sentence' }, el('strong', { text: texte(res.titre) })),
+      el('p', { class: 'detail', text: texte(res.detail) }),
+      stats([[m2(res.habitable), T('statLiving')], [m2(res.carrez), T('statCarrez')], [`${ecart > 0 ? '+' : ''}${m2(ecart)}`, T('statGap')]]),
+      el('p', { class: 'note lot-rule', text: T('lotRule') }),
+      el('div', { class: 'calc-block' }, [
+        el('h2', { text: T('exclusionsTitle') }),
+        exclusions.length ? el('ul', { class: 'exclusions' }, exclusions.map((x) => el('li', { text: x }))) : el('p', { text: T('noExclusion') }),
+      ]),
+      el('div', { class: 'calc-block' }, [
+        el('h2', { text: T('calcTitle') }),
+        out([tableau(rows), '', fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
+          fill(T('sumCarrez'), { terms: termes('carrez'), total: m2(res.carrez) })].join('\n')),
+      ]),
+    );
   }
-  let res;
-  try {
-    res = moteur.appeler('living-area', { pieces, saisis, locale: LANGUE }).valeur;
-  } catch (e) {
-    zone.append(e?.valeurs?.incomplet ? el('p', { class: 'fill-in', text: e.message }) : err(e?.message ?? String(e)));
-    return;
-  }
-  dernier = res;
-  const ecart = res.ecart;
-  const rows = [[T('colRoom'), T('colFloor'), T('colUnder'), T('colKept'), T('colLiving'), T('colCarrez')],
-    ...res.lignes.map((l) => [nomLocal(l.nom), nf(l.surface), nf(l.sousHauteur), nf(l.retenue), nf(l.habitable), nf(l.carrez)]),
-    [T('totalLine'), '', '', '', nf(res.habitable), nf(res.carrez)]];
-  const termes = (cle) => res.lignes.filter((l) => l[cle] > 0).map((l) => nf(l[cle])).join(' + ') || nf(0);
-  const exclusions = res.exclusions.map(texte);
-  zone.append(
-    el('p', { class: 'out-sentence' }, el('strong', { text: texte(res.titre) })),
-    el('p', { class: 'detail', text: texte(res.detail) }),
-    stats([[m2(res.habitable), T('statLiving')], [m2(res.carrez), T('statCarrez')], [`${ecart > 0 ? '+' : ''}${m2(ecart)}`, T('statGap')]]),
-    el('p', { class: 'note lot-rule', text: T('lotRule') }),
-    el('div', { class: 'calc-block' }, [
-      el('h2', { text: T('exclusionsTitle') }),
-      exclusions.length ? el('ul', { class: 'exclusions' }, exclusions.map((x) => el('li', { text: x }))) : el('p', { text: T('noExclusion') }),
-    ]),
-    el('div', { class: 'calc-block' }, [
-      el('h2', { text: T('calcTitle') }),
-      out([tableau(rows), '', fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
-        fill(T('sumCarrez'), { terms: termes('carrez'), total: m2(res.carrez) })].join('\n')),
-    ]),
-  );
-}
 
-// The page opens on the worked example, its names in the page's language.
-presets.defauts.pieces.forEach((p, i) => nouvelleLigne({ ...p, nom: T(`ex${i + 1}`) }));
-form.addEventListener('input', recalculer);
-form.addEventListener('change', recalculer);
-recalculer();
+  // The page opens on the worked example, its names in the page's language.
+  presets.defauts.pieces.forEach((p, i) => nouvelleLigne({ ...p, nom: T(`ex${i + 1}`) }));
+  form.addEventListener('input', recalculer);
+  form.addEventListener('change', recalculer);
+  recalculer();
+  return { update: recalculer };
+}

@@ -59,38 +59,42 @@ const T = tr('mulch-soil', {
   sacsDe: 'Sacs de {size} L',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('mulch-soil.presets').valeur;
-const { nombre, liste } = fabriqueChamps(T, presets.defauts);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('mulch-soil.presets').valeur;
+  const { nombre, liste } = fabriqueChamps(T, presets.defauts);
 
-const conseil = el('p', { class: 'hint' });
-const champs = Object.fromEntries([
-  liste('materiau', presets.materiaux.map((m) => [m.cle, T(`mat_${m.cle}`)])),
-  liste('forme', presets.formes.map((f) => [f, T(f)])),
-  nombre('longueur'), nombre('largeur'), nombre('rayon'), nombre('base'), nombre('hauteur'), nombre('surface'),
-  nombre('zones'), nombre('epaisseur'),
-  liste('conditionnement', [...presets.sacs.map((s) => [s, fill(T('sac'), { size: s })]), ['vrac', T('vrac')]]),
-  nombre('tassement'),
-].map((c) => [c.key, c]));
-champs.epaisseur.node.append(conseil);
-const parForme = { rectangle: ['longueur', 'largeur'], cercle: ['rayon'], triangle: ['base', 'hauteur'], libre: ['surface'] };
-const dimensions = Object.values(parForme).flat();
+  const conseil = el('p', { class: 'hint' });
+  const champs = Object.fromEntries([
+    liste('materiau', presets.materiaux.map((m) => [m.cle, T(`mat_${m.cle}`)])),
+    liste('forme', presets.formes.map((f) => [f, T(f)])),
+    nombre('longueur'), nombre('largeur'), nombre('rayon'), nombre('base'), nombre('hauteur'), nombre('surface'),
+    nombre('zones'), nombre('epaisseur'),
+    liste('conditionnement', [...presets.sacs.map((s) => [s, fill(T('sac'), { size: s })]), ['vrac', T('vrac')]]),
+    nombre('tassement'),
+  ].map((c) => [c.key, c]));
+  champs.epaisseur.node.append(conseil);
+  const parForme = { rectangle: ['longueur', 'largeur'], cercle: ['rayon'], triangle: ['base', 'hauteur'], libre: ['surface'] };
+  const dimensions = Object.values(parForme).flat();
 
-calculChantier(box, {
-  T, moteur, calcul: 'mulch-soil', champs,
-  preparer: () => {
-    const forme = champs.forme.val();
-    for (const k of dimensions) champs[k].node.hidden = !parForme[forme].includes(k);
-    const materiau = presets.materiaux.find((m) => m.cle === champs.materiau.val());
-    conseil.textContent = materiau ? fill(T('advice'), { thickness: `${ecrire(materiau.epaisseur)} cm` }) : '';
-  },
-  rendre: (r) => ({
-    titre: fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) }),
-    ligne: fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : ''),
-  }),
-  libelleEtape: (libelle) => {
-    const sacs = /^Sacs de (\d+) L$/.exec(libelle);
-    return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
-  },
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'mulch-soil', champs,
+    preparer: () => {
+      const forme = champs.forme.val();
+      for (const k of dimensions) champs[k].node.hidden = !parForme[forme].includes(k);
+      const materiau = presets.materiaux.find((m) => m.cle === champs.materiau.val());
+      conseil.textContent = materiau ? fill(T('advice'), { thickness: `${ecrire(materiau.epaisseur)} cm` }) : '';
+    },
+    rendre: (r) => ({
+      titre: fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) }),
+      ligne: fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : ''),
+    }),
+    libelleEtape: (libelle) => {
+      const sacs = /^Sacs de (\d+) L$/.exec(libelle);
+      return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
+    },
+  });
+  return { update: chantier.update };
+}

@@ -53,31 +53,35 @@ const T = tr('paint-calc', {
   'Pots de sous-couche': 'Pots de sous-couche',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const d = moteur.appeler('paint-calc.presets').valeur.defauts;
-const { nombre, coche } = fabriqueChamps(T, d);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const d = moteur.appeler('paint-calc.presets').valeur.defauts;
+  const { nombre, coche } = fabriqueChamps(T, d);
 
-const pots = (achat) => achat.map((p) => `${p.nombre} × ${nf(p.taille, p.taille % 1 ? 1 : 0)} L`).join(' + ');
+  const pots = (achat) => achat.map((p) => `${p.nombre} × ${nf(p.taille, p.taille % 1 ? 1 : 0)} L`).join(' + ');
 
-calculChantier(box, {
-  T, moteur, calcul: 'paint-calc', bloc: 'surfaces', note: true,
-  champs: [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche('murs'), coche('plafond'),
-    nombre('portes'), nombre('surfacePorte'), nombre('fenetres'), nombre('surfaceFenetre'),
-    nombre('couches'), nombre('rendement', T('rendementAide')), coche('sousCouche'), nombre('perte')],
-  rendre: (r, args) => {
-    const couches = Number(r.titre.valeurs.coats);
-    const lignes = [fill(T('purchase'), r.detail.valeurs)];
-    if (r.sousCoucheLitres > 0) lignes.push(fill(T('sousCoucheAchat'), { litres: nf(r.sousCoucheLitres), packs: pots(r.achatSousCouche) }));
-    const rows = [[T('colPoste'), T('colValeur')]];
-    if (args.murs) rows.push([T('lMurs'), `${nf(r.murs)} m²`], [T('lOuvertures'), `${nf(r.ouvertures)} m²`]);
-    rows.push([T('lSurface'), `${nf(r.surface)} m²`], [T('lCouvrir'), `${nf(r.aCouvrir)} m²`],
-      [T('lLitres'), `${nf(r.litres)} L`], [T('lAchetes'), `${nf(r.litresAchetes, r.litresAchetes % 1 ? 1 : 0)} L  (${pots(r.achat)})`]);
-    if (r.sousCoucheLitres > 0) rows.push([T('lSousCouche'), `${nf(r.sousCoucheLitres)} L  (${pots(r.achatSousCouche)})`]);
-    return {
-      titre: fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') }),
-      ligne: lignes.join(' '),
-      bloc: tableau(rows),
-    };
-  },
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'paint-calc', bloc: 'surfaces', note: true,
+    champs: [nombre('longueur'), nombre('largeur'), nombre('hauteur'), coche('murs'), coche('plafond'),
+      nombre('portes'), nombre('surfacePorte'), nombre('fenetres'), nombre('surfaceFenetre'),
+      nombre('couches'), nombre('rendement', T('rendementAide')), coche('sousCouche'), nombre('perte')],
+    rendre: (r, args) => {
+      const couches = Number(r.titre.valeurs.coats);
+      const lignes = [fill(T('purchase'), r.detail.valeurs)];
+      if (r.sousCoucheLitres > 0) lignes.push(fill(T('sousCoucheAchat'), { litres: nf(r.sousCoucheLitres), packs: pots(r.achatSousCouche) }));
+      const rows = [[T('colPoste'), T('colValeur')]];
+      if (args.murs) rows.push([T('lMurs'), `${nf(r.murs)} m²`], [T('lOuvertures'), `${nf(r.ouvertures)} m²`]);
+      rows.push([T('lSurface'), `${nf(r.surface)} m²`], [T('lCouvrir'), `${nf(r.aCouvrir)} m²`],
+        [T('lLitres'), `${nf(r.litres)} L`], [T('lAchetes'), `${nf(r.litresAchetes, r.litresAchetes % 1 ? 1 : 0)} L  (${pots(r.achat)})`]);
+      if (r.sousCoucheLitres > 0) rows.push([T('lSousCouche'), `${nf(r.sousCoucheLitres)} L  (${pots(r.achatSousCouche)})`]);
+      return {
+        titre: fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') }),
+        ligne: lignes.join(' '),
+        bloc: tableau(rows),
+      };
+    },
+  });
+  return { update: chantier.update };
+}

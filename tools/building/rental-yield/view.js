@@ -54,30 +54,34 @@ const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const eur = (v) => `${nf(v)}\u00a0€`;
 const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const { defauts } = moteur.appeler('rental-yield.presets').valeur;
-const touches = new Set();
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const { defauts } = moteur.appeler('rental-yield.presets').valeur;
+  const touches = new Set();
 
-const calc = calculatrice(box, {
-  // Every amount may be emptied (read as 0); the engine says when the price or the rent is missing.
-  champs: CHAMPS.map((k) => ({ key: k, label: T(k), value: champ(defauts[k]), hint: HINTS[k] ? T(HINTS[k]) : undefined, optional: true })),
-  incomplet: T('incomplet'),
-  calculer: (v) => resultatOuIncomplet(moteur, 'rental-yield', { ...v, saisis: [...touches], locale: LANGUE }),
-  rendre: (r, zone) => {
-    zone.append(
-      el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
-      el('p', { class: 'detail', text: texte(r.detail) }),
-      stats([[`${nf(r.rendementBrut)} %`, T('statGross')], [`${nf(r.rendementNet)} %`, T('statNet')], [eur(r.cashFlow), T('statCash')],
-        [r.annees === null ? '—' : nf(r.annees, 1), T('statYears')]]),
-      el('p', { class: 'payback', text: r.retour ? texte(r.retour) : T('noPayback') }),
-      el('div', { class: 'calc-block' }, [
-        el('h2', { text: T('calcTitle') }),
-        out([tableau([[T('colItem'), T('colAmount')], [T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)],
-          [T('rowCharges'), eur(r.charges)], [T('rowNet'), eur(r.revenuNet)], [T('rowCash'), eur(r.cashFlow)]]), '', T('formulas')].join('\n')),
-      ]),
-    );
-  },
-});
-for (const k of CHAMPS) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+  const calc = calculatrice(box, {
+    // Every amount may be emptied (read as 0); the engine says when the price or the rent is missing.
+    champs: CHAMPS.map((k) => ({ key: k, label: T(k), value: champ(defauts[k]), hint: HINTS[k] ? T(HINTS[k]) : undefined, optional: true })),
+    incomplet: T('incomplet'),
+    calculer: (v) => resultatOuIncomplet(moteur, 'rental-yield', { ...v, saisis: [...touches], locale: LANGUE }),
+    rendre: (r, zone) => {
+      zone.append(
+        el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
+        el('p', { class: 'detail', text: texte(r.detail) }),
+        stats([[`${nf(r.rendementBrut)} %`, T('statGross')], [`${nf(r.rendementNet)} %`, T('statNet')], [eur(r.cashFlow), T('statCash')],
+          [r.annees === null ? '—' : nf(r.annees, 1), T('statYears')]]),
+        el('p', { class: 'payback', text: r.retour ? texte(r.retour) : T('noPayback') }),
+        el('div', { class: 'calc-block' }, [
+          el('h2', { text: T('calcTitle') }),
+          out([tableau([[T('colItem'), T('colAmount')], [T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)],
+            [T('rowCharges'), eur(r.charges)], [T('rowNet'), eur(r.revenuNet)], [T('rowCash'), eur(r.cashFlow)]]), '', T('formulas')].join('\n')),
+        ]),
+      );
+    },
+  });
+  for (const k of CHAMPS) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

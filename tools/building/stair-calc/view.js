@@ -61,31 +61,35 @@ const T = tr('stair-calc', {
   'Profondeur de la planche': 'Profondeur de la planche',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const d = moteur.appeler('stair-calc.presets').valeur.defauts;
-const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), d);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const d = moteur.appeler('stair-calc.presets').valeur.defauts;
+  const { nombre, liste } = fabriqueChamps((key) => T(`l${key[0].toUpperCase()}${key.slice(1)}`), d);
 
-const mode = liste('mode', [['hauteur', T('modeHauteur')], ['nombre', T('modeNombre')], ['reculement', T('modeReculement')]]);
-const champs = Object.fromEntries([nombre('hauteurTotale'), mode, nombre('hauteurVisee'), nombre('contremarches'),
-  nombre('reculement'), nombre('largeur'), nombre('nez')].map((c) => [c.key, c]));
-const parMode = { hauteur: 'hauteurVisee', nombre: 'contremarches', reculement: 'reculement' };
+  const mode = liste('mode', [['hauteur', T('modeHauteur')], ['nombre', T('modeNombre')], ['reculement', T('modeReculement')]]);
+  const champs = Object.fromEntries([nombre('hauteurTotale'), mode, nombre('hauteurVisee'), nombre('contremarches'),
+    nombre('reculement'), nombre('largeur'), nombre('nez')].map((c) => [c.key, c]));
+  const parMode = { hauteur: 'hauteurVisee', nombre: 'contremarches', reculement: 'reculement' };
 
-const uniteFr = (s) => s.replace(/ degrés$/, ` ${T('degres')}`);
+  const uniteFr = (s) => s.replace(/ degrés$/, ` ${T('degres')}`);
 
-calculChantier(box, {
-  T, moteur, calcul: 'stair-calc', champs, ligne: 'verdict', bloc: 'resume', note: true,
-  preparer: () => {
-    const m = champs.mode.val();
-    for (const [k, c] of Object.entries(parMode)) champs[c].node.hidden = k !== m;
-  },
-  rendre: (r) => ({
-    titre: fill(T('headline'), r.titre.valeurs),
-    ligne: r.confortable
-      ? fill(T('comfortable'), r.verdict.valeurs)
-      : fill(T('review'), { alerts: r.alertes.map((a) => fill(T(a.cle), a.valeurs)).join(T('separateur')) }),
-    ligneEnErreur: !r.confortable,
-    bloc: tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]),
-  }),
-  uniteEtape: (u) => (u === 'degrés' ? T('degres') : u),
-});
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'stair-calc', champs, ligne: 'verdict', bloc: 'resume', note: true,
+    preparer: () => {
+      const m = champs.mode.val();
+      for (const [k, c] of Object.entries(parMode)) champs[c].node.hidden = k !== m;
+    },
+    rendre: (r) => ({
+      titre: fill(T('headline'), r.titre.valeurs),
+      ligne: r.confortable
+        ? fill(T('comfortable'), r.verdict.valeurs)
+        : fill(T('review'), { alerts: r.alertes.map((a) => fill(T(a.cle), a.valeurs)).join(T('separateur')) }),
+      ligneEnErreur: !r.confortable,
+      bloc: tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]),
+    }),
+    uniteEtape: (u) => (u === 'degrés' ? T('degres') : u),
+  });
+  return { update: chantier.update };
+}

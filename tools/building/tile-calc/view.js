@@ -57,38 +57,42 @@ const T = tr('tile-calc', {
   'Sacs de joint': 'Sacs de joint',
 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const presets = moteur.appeler('tile-calc.presets').valeur;
-const { nombre, liste: choix } = fabriqueChamps(T, presets.defauts);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const presets = moteur.appeler('tile-calc.presets').valeur;
+  const { nombre, liste: choix } = fabriqueChamps(T, presets.defauts);
 
-// A list from a reference table: its visible text, and the engine's French label for the note.
-function liste(key, table, prefixe, unite) {
-  const c = choix(key, table.map((o) => [o.valeur, `${T(prefixe + o.valeur)} (${o.valeur} ${unite})`]), true);
-  const francais = () => { const o = table.find((x) => String(x.valeur) === c.input.value); return o ? `${o.libelle} (${o.valeur} ${unite})` : c.input.value; };
-  return { ...c, texte: () => (LOCALE === 'ar' ? francais() : c.input.selectedOptions[0]?.textContent ?? c.input.value) };
+  // A list from a reference table: its visible text, and the engine's French label for the note.
+  function liste(key, table, prefixe, unite) {
+    const c = choix(key, table.map((o) => [o.valeur, `${T(prefixe + o.valeur)} (${o.valeur} ${unite})`]), true);
+    const francais = () => { const o = table.find((x) => String(x.valeur) === c.input.value); return o ? `${o.libelle} (${o.valeur} ${unite})` : c.input.value; };
+    return { ...c, texte: () => (LOCALE === 'ar' ? francais() : c.input.selectedOptions[0]?.textContent ?? c.input.value) };
+  }
+
+  const champs = [nombre('longueur'), nombre('largeur'), nombre('deduction', T('deductionAide')), nombre('carreauLongueur'),
+    nombre('carreauLargeur'), nombre('epaisseur'), liste('chute', presets.chutes, 'chute', '%'),
+    nombre('surfacePaquet', T('surfacePaquetAide')), liste('colle', presets.colles, 'colle', 'kg/m²'), nombre('joint')];
+
+  const chantier = calculChantier(box, {
+    T, moteur, calcul: 'tile-calc', champs, bloc: 'achats',
+    // The note reports each list by the text of its selected option.
+    note: (r) => {
+      const listes = Object.fromEntries(champs.filter((c) => c.texte).map((c) => [c.key, c.texte()]));
+      const hypotheses = r.note.hypotheses.map((h) => (h.cle in listes ? { ...h, valeur: listes[h.cle], unite: '' } : h));
+      return { ...r.note, hypotheses, outil: T('outil') };
+    },
+    rendre: (r) => {
+      const rows = [[T('colPoste'), T('colQuantite'), T('colAchat')], [T('lCarreaux'), `${nf(r.aAcheter)} m²`, String(r.carreaux)]];
+      if (r.paquets > 0) rows.push([T('lPaquets'), `${nf(r.surfaceLivree)} m²`, String(r.paquets)]);
+      rows.push([T('lColle'), `${nf(r.colle, 1)} kg`, r.achatColleTexte], [T('lJoint'), `${nf(r.jointKg)} kg`, r.achatJointTexte]);
+      return {
+        titre: fill(T(r.titre.cle), { ...r.titre.valeurs, packWord: r.paquets === 1 ? T('packOne') : T('packMany') }),
+        ligne: fill(T('detail'), r.detail.valeurs),
+        bloc: tableau(rows),
+      };
+    },
+  });
+  return { update: chantier.update };
 }
-
-const champs = [nombre('longueur'), nombre('largeur'), nombre('deduction', T('deductionAide')), nombre('carreauLongueur'),
-  nombre('carreauLargeur'), nombre('epaisseur'), liste('chute', presets.chutes, 'chute', '%'),
-  nombre('surfacePaquet', T('surfacePaquetAide')), liste('colle', presets.colles, 'colle', 'kg/m²'), nombre('joint')];
-
-calculChantier(box, {
-  T, moteur, calcul: 'tile-calc', champs, bloc: 'achats',
-  // The note reports each list by the text of its selected option.
-  note: (r) => {
-    const listes = Object.fromEntries(champs.filter((c) => c.texte).map((c) => [c.key, c.texte()]));
-    const hypotheses = r.note.hypotheses.map((h) => (h.cle in listes ? { ...h, valeur: listes[h.cle], unite: '' } : h));
-    return { ...r.note, hypotheses, outil: T('outil') };
-  },
-  rendre: (r) => {
-    const rows = [[T('colPoste'), T('colQuantite'), T('colAchat')], [T('lCarreaux'), `${nf(r.aAcheter)} m²`, String(r.carreaux)]];
-    if (r.paquets > 0) rows.push([T('lPaquets'), `${nf(r.surfaceLivree)} m²`, String(r.paquets)]);
-    rows.push([T('lColle'), `${nf(r.colle, 1)} kg`, r.achatColleTexte], [T('lJoint'), `${nf(r.jointKg)} kg`, r.achatJointTexte]);
-    return {
-      titre: fill(T(r.titre.cle), { ...r.titre.valeurs, packWord: r.paquets === 1 ? T('packOne') : T('packMany') }),
-      ligne: fill(T('detail'), r.detail.valeurs),
-      bloc: tableau(rows),
-    };
-  },
-});

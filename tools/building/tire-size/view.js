@@ -50,48 +50,52 @@ const texte = (t) => (t ? fill(T(t.cle), t.valeurs) : '');
 const signe = (v, d = 2) => `${v > 0 ? '+' : ''}${nf(v, d)}`;
 const champ = (v) => nombre(v, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 2 });
 
-const box = root();
-const moteur = await chargerMoteur('building', T);
-const { defauts, vitesses } = moteur.appeler('tire-size.presets').valeur;
-const touches = new Set();
-const hints = { indiceCharge: 'indiceChargeHint', largeur2: 'candidateHint' };
-const numero = (k) => ({ key: k, label: T(k), value: champ(defauts[k]), optional: true, hint: hints[k] ? T(hints[k]) : undefined });
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('building', T);
+  const { defauts, vitesses } = moteur.appeler('tire-size.presets').valeur;
+  const touches = new Set();
+  const hints = { indiceCharge: 'indiceChargeHint', largeur2: 'candidateHint' };
+  const numero = (k) => ({ key: k, label: T(k), value: champ(defauts[k]), optional: true, hint: hints[k] ? T(hints[k]) : undefined });
 
-const calc = calculatrice(box, {
-  champs: [
-    ...['largeur', 'serie', 'jante', 'indiceCharge'].map(numero),
-    { key: 'indiceVitesse', label: T('indiceVitesse'), type: 'select', value: defauts.indiceVitesse,
-      options: [['', T('noSpeed')], ...vitesses.map((v) => [v.symbole, fill(T('speedOption'), { symbol: v.symbole, kmh: nf(v.kmh, 0) })])] },
-    ...['largeur2', 'serie2', 'jante2', 'compteur'].map(numero),
-  ],
-  incomplet: T('incomplet'),
-  calculer: (v) => resultatOuIncomplet(moteur, 'tire-size', { ...v, saisis: [...touches], locale: LANGUE }),
-  rendre: (r, zone) => {
-    const o = r.origine;
-    zone.append(
-      el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
-      stats([[`${nf(o.flanc)} mm`, T('statSidewall')], [`${nf(o.diametre)} mm`, T('statDiameter')],
-        [`${nf(o.circonference)} mm`, T('statCircumference')], [nf(o.toursParKm), T('statTurns')]]),
-    );
-    const indices = [r.chargeTexte, r.vitesseTexte].filter(Boolean).map(texte);
-    if (indices.length) zone.append(el('p', { class: 'detail', text: indices.join(' ') }));
-    if (r.candidat) {
-      const ROWS = { flanc: 'rowSidewall', diametre: 'rowDiameter', circonference: 'rowCircumference', toursParKm: 'rowTurns' };
-      const lignes = [[T('colQuantity'), r.marque, r.marqueCandidat, T('colGap')],
-        ...r.comparaison.map((x) => [T(ROWS[x.cle]), nf(x.origine), nf(x.candidat), `${signe(x.ecart)} %`])];
-      const extra = [fill(T('clearance'), { mm: signe(r.garde, 1) })];
-      if (r.vitesseReelle !== null) extra.push(fill(T('realSpeed'), { read: r.verdict.valeurs.read, actual: nf(r.vitesseReelle, 1) }));
+  const calc = calculatrice(box, {
+    champs: [
+      ...['largeur', 'serie', 'jante', 'indiceCharge'].map(numero),
+      { key: 'indiceVitesse', label: T('indiceVitesse'), type: 'select', value: defauts.indiceVitesse,
+        options: [['', T('noSpeed')], ...vitesses.map((v) => [v.symbole, fill(T('speedOption'), { symbol: v.symbole, kmh: nf(v.kmh, 0) })])] },
+      ...['largeur2', 'serie2', 'jante2', 'compteur'].map(numero),
+    ],
+    incomplet: T('incomplet'),
+    calculer: (v) => resultatOuIncomplet(moteur, 'tire-size', { ...v, saisis: [...touches], locale: LANGUE }),
+    rendre: (r, zone) => {
+      const o = r.origine;
       zone.append(
-        el('p', { class: `verdict${r.dansTolerance ? '' : ' err'}`, text: texte(r.verdict) }),
-        el('div', { class: 'calc-block' }, [
-          el('h2', { text: T('compareTitle') }),
-          out([tableau(lignes), '', ...extra, T('formulas')].join('\n')),
-        ]),
+        el('p', { class: 'out-sentence' }, el('strong', { text: texte(r.titre) })),
+        stats([[`${nf(o.flanc)} mm`, T('statSidewall')], [`${nf(o.diametre)} mm`, T('statDiameter')],
+          [`${nf(o.circonference)} mm`, T('statCircumference')], [nf(o.toursParKm), T('statTurns')]]),
       );
-    } else {
-      zone.append(out(T('formulas')));
-    }
-  },
-});
-for (const k of [...NOMBRES, 'indiceVitesse']) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+      const indices = [r.chargeTexte, r.vitesseTexte].filter(Boolean).map(texte);
+      if (indices.length) zone.append(el('p', { class: 'detail', text: indices.join(' ') }));
+      if (r.candidat) {
+        const ROWS = { flanc: 'rowSidewall', diametre: 'rowDiameter', circonference: 'rowCircumference', toursParKm: 'rowTurns' };
+        const lignes = [[T('colQuantity'), r.marque, r.marqueCandidat, T('colGap')],
+          ...r.comparaison.map((x) => [T(ROWS[x.cle]), nf(x.origine), nf(x.candidat), `${signe(x.ecart)} %`])];
+        const extra = [fill(T('clearance'), { mm: signe(r.garde, 1) })];
+        if (r.vitesseReelle !== null) extra.push(fill(T('realSpeed'), { read: r.verdict.valeurs.read, actual: nf(r.vitesseReelle, 1) }));
+        zone.append(
+          el('p', { class: `verdict${r.dansTolerance ? '' : ' err'}`, text: texte(r.verdict) }),
+          el('div', { class: 'calc-block' }, [
+            el('h2', { text: T('compareTitle') }),
+            out([tableau(lignes), '', ...extra, T('formulas')].join('\n')),
+          ]),
+        );
+      } else {
+        zone.append(out(T('formulas')));
+      }
+    },
+  });
+  for (const k of [...NOMBRES, 'indiceVitesse']) for (const ev of ['input', 'change']) calc.inputs[k].addEventListener(ev, () => touches.add(k));
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

@@ -29,28 +29,32 @@ const entier = (n) => nombre(n);
 const compte = (n, cle) => `${entier(n)} ${T(new Intl.PluralRules(lang).select(n) === 'one' ? `${cle}One` : `${cle}Many`)}`;
 const aujourdhui = () => valeurDate();
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-calculatrice(box, {
-  champs: [
-    { key: 'debut', label: T('start'), type: 'date', value: '' },
-    { key: 'fin', label: T('end'), type: 'date', value: aujourdhui(), hint: T('endHint') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ debut, fin }) => {
-    if (!debut) return null;
-    return moteur.appeler('age-calc', { debut, fin: fin || aujourdhui() }).valeur;
-  },
-  rendre: (r, zone) => {
-    zone.append(
-      stats([[entier(r.annees), T(r.annees === 1 ? 'yearOne' : 'yearMany')], [entier(r.mois), T(r.mois === 1 ? 'monthOne' : 'monthMany')],
-        [entier(r.jours), T(r.jours === 1 ? 'dayOne' : 'dayMany')]]),
-      el('p', { class: 'out-sentence', text: fill(T('sentence'), { years: compte(r.annees, 'year'), months: compte(r.mois, 'month'), days: compte(r.jours, 'day') }) }),
-      stats([[entier(r.totalJours), T('totalDays')], [entier(r.semaines), T('totalWeeks')], [entier(r.heures), T('totalHours')]]),
-      el('p', { class: 'out-sentence', text: fill(T('totals'), {
-        days: compte(r.totalJours, 'day'), weeks: compte(r.semaines, 'week'), rest: compte(r.joursRestants, 'day'), hours: compte(r.heures, 'hour'),
-      }) }),
-    );
-    if (r.inverse) zone.append(el('p', { class: 'note', text: T('swapped') }));
-  },
-});
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'debut', label: T('start'), type: 'date', value: '' },
+      { key: 'fin', label: T('end'), type: 'date', value: aujourdhui(), hint: T('endHint') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ debut, fin }) => {
+      if (!debut) return null;
+      return moteur.appeler('age-calc', { debut, fin: fin || aujourdhui() }).valeur;
+    },
+    rendre: (r, zone) => {
+      zone.append(
+        stats([[entier(r.annees), T(r.annees === 1 ? 'yearOne' : 'yearMany')], [entier(r.mois), T(r.mois === 1 ? 'monthOne' : 'monthMany')],
+          [entier(r.jours), T(r.jours === 1 ? 'dayOne' : 'dayMany')]]),
+        el('p', { class: 'out-sentence', text: fill(T('sentence'), { years: compte(r.annees, 'year'), months: compte(r.mois, 'month'), days: compte(r.jours, 'day') }) }),
+        stats([[entier(r.totalJours), T('totalDays')], [entier(r.semaines), T('totalWeeks')], [entier(r.heures), T('totalHours')]]),
+        el('p', { class: 'out-sentence', text: fill(T('totals'), {
+          days: compte(r.totalJours, 'day'), weeks: compte(r.semaines, 'week'), rest: compte(r.joursRestants, 'day'), hours: compte(r.heures, 'hour'),
+        }) }),
+      );
+      if (r.inverse) zone.append(el('p', { class: 'note', text: T('swapped') }));
+    },
+  });
+  return { update: calc.update };
+}

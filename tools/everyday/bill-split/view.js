@@ -43,71 +43,75 @@ const virgule = ['fr', 'es', 'de', 'pt'].includes(LOCALE);
 const saisie = (texte) => (virgule ? texte : texte.replace(/(\d),(\d)/g, '$1.$2'));
 const pluriel = (n, cle) => T(new Intl.PluralRules(lang).select(n) === 'one' ? `${cle}One` : `${cle}Many`);
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-let detail = '';
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  let detail = '';
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'mode', label: T('mode'), type: 'select', value: 'egal', options: [['egal', T('equal')], ['inegal', T('unequal')]] },
-    { key: 'addition', label: T('bill'), value: saisie('87,50'), optional: true },
-    { key: 'personnes', label: T('people'), value: '4', optional: true },
-    { key: 'consommations', label: T('orders'), type: 'textarea', value: saisie(T('ordersDefault')), hint: T('ordersHint') },
-    { key: 'pourboire', label: T('tip'), value: '10', hint: T('tipHint') },
-    { key: 'arrondir', label: T('roundUp'), type: 'checkbox', value: false },
-    { key: 'devise', label: T('currency'), type: 'select', value: 'EUR', options: ['EUR', 'CHF', 'CAD', 'USD', 'GBP', 'MAD'].map((c) => [c, c]) },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    if (v.mode === 'egal' && (v.addition === null || v.personnes === null)) return null;
-    if (v.mode === 'inegal' && v.consommations.trim() === '') return null;
-    try {
-      const args = v.mode === 'egal'
-        ? { mode: 'egal', addition: v.addition, pourboire: v.pourboire, personnes: v.personnes, arrondir: v.arrondir }
-        : { mode: 'inegal', consommations: v.consommations, pourboire: v.pourboire };
-      return { ...moteur.appeler('bill-split', args).valeur, v };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
-  },
-  rendre: (r, zone) => {
-    const argent = (x) => nombre(x, { style: 'currency', currency: r.v.devise });
-    if (r.v.mode === 'egal') {
-      const n = r.v.personnes;
-      zone.append(
-        stats([[argent(r.part), T('share')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
-        el('p', { class: 'out-sentence', text: fill(T('equalSentence'), {
-          part: argent(r.part), total: argent(r.total), n: `${nombre(n)} ${pluriel(n, 'person')}`, tip: argent(r.pourboire),
-        }) }),
-      );
-      if (r.v.arrondir && r.surplus > 0) {
-        zone.append(el('p', { class: 'out-sentence', text: fill(T('roundedSentence'), {
-          part: argent(r.part), surplus: argent(r.surplus), tipFinal: argent(r.pourboireFinal), collected: argent(r.collecte),
-        }) }));
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'mode', label: T('mode'), type: 'select', value: 'egal', options: [['egal', T('equal')], ['inegal', T('unequal')]] },
+      { key: 'addition', label: T('bill'), value: saisie('87,50'), optional: true },
+      { key: 'personnes', label: T('people'), value: '4', optional: true },
+      { key: 'consommations', label: T('orders'), type: 'textarea', value: saisie(T('ordersDefault')), hint: T('ordersHint') },
+      { key: 'pourboire', label: T('tip'), value: '10', hint: T('tipHint') },
+      { key: 'arrondir', label: T('roundUp'), type: 'checkbox', value: false },
+      { key: 'devise', label: T('currency'), type: 'select', value: 'EUR', options: ['EUR', 'CHF', 'CAD', 'USD', 'GBP', 'MAD'].map((c) => [c, c]) },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      if (v.mode === 'egal' && (v.addition === null || v.personnes === null)) return null;
+      if (v.mode === 'inegal' && v.consommations.trim() === '') return null;
+      try {
+        const args = v.mode === 'egal'
+          ? { mode: 'egal', addition: v.addition, pourboire: v.pourboire, personnes: v.personnes, arrondir: v.arrondir }
+          : { mode: 'inegal', consommations: v.consommations, pourboire: v.pourboire };
+        return { ...moteur.appeler('bill-split', args).valeur, v };
+      } catch (e) {
+        throw new Error(messageErreur(e, T));
       }
-      detail = '';
-      return;
-    }
-    const taux = nombre(r.v.pourboire, { maximumFractionDigits: 2 });
-    detail = r.convives.map((c, i) => fill(T('guestLine'), {
-      name: c.nom || fill(T('guestUnnamed'), { n: i + 1 }), order: argent(c.consommation), tip: argent(c.pourboire), pay: argent(c.aPayer),
-    })).join('\n');
-    zone.append(
-      stats([[argent(r.addition), T('bill2')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
-      el('p', { class: 'out-sentence', text: fill(T('unequalSentence'), { rate: taux, total: argent(r.total), tip: argent(r.pourboire) }) }),
-      out(detail),
-      button(T('copyDetail'), (e) => copy(detail, e.currentTarget), true),
-    );
-  },
-});
+    },
+    rendre: (r, zone) => {
+      const argent = (x) => nombre(x, { style: 'currency', currency: r.v.devise });
+      if (r.v.mode === 'egal') {
+        const n = r.v.personnes;
+        zone.append(
+          stats([[argent(r.part), T('share')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
+          el('p', { class: 'out-sentence', text: fill(T('equalSentence'), {
+            part: argent(r.part), total: argent(r.total), n: `${nombre(n)} ${pluriel(n, 'person')}`, tip: argent(r.pourboire),
+          }) }),
+        );
+        if (r.v.arrondir && r.surplus > 0) {
+          zone.append(el('p', { class: 'out-sentence', text: fill(T('roundedSentence'), {
+            part: argent(r.part), surplus: argent(r.surplus), tipFinal: argent(r.pourboireFinal), collected: argent(r.collecte),
+          }) }));
+        }
+        detail = '';
+        return;
+      }
+      const taux = nombre(r.v.pourboire, { maximumFractionDigits: 2 });
+      detail = r.convives.map((c, i) => fill(T('guestLine'), {
+        name: c.nom || fill(T('guestUnnamed'), { n: i + 1 }), order: argent(c.consommation), tip: argent(c.pourboire), pay: argent(c.aPayer),
+      })).join('\n');
+      zone.append(
+        stats([[argent(r.addition), T('bill2')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
+        el('p', { class: 'out-sentence', text: fill(T('unequalSentence'), { rate: taux, total: argent(r.total), tip: argent(r.pourboire) }) }),
+        out(detail),
+        button(T('copyDetail'), (e) => copy(detail, e.currentTarget), true),
+      );
+    },
+  });
 
-// Each mode shows only its own fields.
-const bloc = (input) => input.closest('.field');
-const montrerMode = () => {
-  const egal = calc.inputs.mode.value === 'egal';
-  for (const k of ['addition', 'personnes', 'arrondir']) bloc(calc.inputs[k]).hidden = !egal;
-  bloc(calc.inputs.consommations).hidden = egal;
-};
-calc.inputs.mode.addEventListener('change', montrerMode);
-montrerMode();
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+  // Each mode shows only its own fields.
+  const bloc = (input) => input.closest('.field');
+  const montrerMode = () => {
+    const egal = calc.inputs.mode.value === 'egal';
+    for (const k of ['addition', 'personnes', 'arrondir']) bloc(calc.inputs[k]).hidden = !egal;
+    bloc(calc.inputs.consommations).hidden = egal;
+  };
+  calc.inputs.mode.addEventListener('change', montrerMode);
+  montrerMode();
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

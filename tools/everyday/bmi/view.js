@@ -24,37 +24,41 @@ const T = tr('bmi', {
 
 const nombre = (v) => formatNombre(v, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'unites', label: T('units'), type: 'select', value: 'metriques', options: [['metriques', T('metric')], ['imperiales', T('imperial')]] },
-    { key: 'poids', label: T('weightKg'), value: '70' },
-    { key: 'taille', label: T('heightCm'), value: '175' },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ unites, poids, taille }) => {
-    try {
-      const metres = unites === 'metriques' ? taille / 100 : taille;
-      return { ...moteur.appeler('bmi', { poids, taille: metres, unites }).valeur, unites };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
-  },
-  rendre: (r, zone) => {
-    const unite = r.unites === 'metriques' ? T('kg') : T('lb');
-    zone.append(
-      stats([[nombre(r.imc), T('bmi')], [T(`class_${r.classe}`), '']]),
-      el('p', { class: 'out-sentence', text: T('rangeSentence').replace('{min}', nombre(r.poidsMin)).replace('{max}', nombre(r.poidsMax)).replace('{unit}', unite) }),
-    );
-  },
-});
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'unites', label: T('units'), type: 'select', value: 'metriques', options: [['metriques', T('metric')], ['imperiales', T('imperial')]] },
+      { key: 'poids', label: T('weightKg'), value: '70' },
+      { key: 'taille', label: T('heightCm'), value: '175' },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ unites, poids, taille }) => {
+      try {
+        const metres = unites === 'metriques' ? taille / 100 : taille;
+        return { ...moteur.appeler('bmi', { poids, taille: metres, unites }).valeur, unites };
+      } catch (e) {
+        throw new Error(messageErreur(e, T));
+      }
+    },
+    rendre: (r, zone) => {
+      const unite = r.unites === 'metriques' ? T('kg') : T('lb');
+      zone.append(
+        stats([[nombre(r.imc), T('bmi')], [T(`class_${r.classe}`), '']]),
+        el('p', { class: 'out-sentence', text: T('rangeSentence').replace('{min}', nombre(r.poidsMin)).replace('{max}', nombre(r.poidsMax)).replace('{unit}', unite) }),
+      );
+    },
+  });
 
-// The labels follow the chosen units.
-const label = (input) => box.querySelector(`label[for="${input.id}"]`);
-calc.inputs.unites.addEventListener('change', () => {
-  const metrique = calc.inputs.unites.value === 'metriques';
-  label(calc.inputs.poids).textContent = metrique ? T('weightKg') : T('weightLb');
-  label(calc.inputs.taille).textContent = metrique ? T('heightCm') : T('heightIn');
-});
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+  // The labels follow the chosen units.
+  const label = (input) => box.querySelector(`label[for="${input.id}"]`);
+  calc.inputs.unites.addEventListener('change', () => {
+    const metrique = calc.inputs.unites.value === 'metriques';
+    label(calc.inputs.poids).textContent = metrique ? T('weightKg') : T('weightLb');
+    label(calc.inputs.taille).textContent = metrique ? T('heightCm') : T('heightIn');
+  });
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

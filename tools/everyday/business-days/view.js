@@ -40,32 +40,36 @@ const aujourdhui = new Date();
 const premier = `${aujourdhui.getFullYear()}-${deux(aujourdhui.getMonth() + 1)}-01`;
 const dernier = `${aujourdhui.getFullYear()}-${deux(aujourdhui.getMonth() + 1)}-${deux(new Date(aujourdhui.getFullYear(), aujourdhui.getMonth() + 1, 0).getDate())}`;
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-calculatrice(box, {
-  champs: [
-    { key: 'debut', label: T('start'), type: 'date', value: premier },
-    { key: 'fin', label: T('end'), type: 'date', value: dernier },
-    { key: 'pays', label: T('country'), type: 'select', value: 'fr',
-      options: ['fr', 'be', 'lu', 'ch', 'aucun'].map((p) => [p, T(`country_${p}`)]) },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ debut, fin, pays }) => {
-    if (!debut || !fin) return null;
-    return moteur.appeler('business-days', { debut, fin, pays }).valeur;
-  },
-  rendre: (r, zone) => {
-    zone.append(
-      stats([[entier(r.ouvres), T('worked')], [entier(r.ouvrables), T('workable')], [entier(r.calendaires), T('calendar')],
-        [entier(r.feriesDeduits), T('deducted')]]),
-      el('p', { class: 'out-sentence', text: T('sentence').replace('{debut}', date(r.debut)).replace('{fin}', date(r.fin))
-        .replace('{ouvres}', entier(r.ouvres)).replace('{ouvrables}', entier(r.ouvrables)).replace('{calendaires}', entier(r.calendaires)) }),
-      el('h3', { text: T('holidays') }),
-      r.feries.length
-        ? el('ul', { class: 'holidays' }, r.feries.map((f) => el('li', { class: f.weekEnd ? 'weekend' : null,
-          text: `${jourSemaine(f.date)} ${date(f.date)} — ${T(f.cle)}${f.weekEnd ? ` (${T('weekend')})` : ''}` })))
-        : el('p', { text: T('noHoliday') }),
-    );
-  },
-});
-box.append(el('p', { class: 'note', text: T('regional') }));
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'debut', label: T('start'), type: 'date', value: premier },
+      { key: 'fin', label: T('end'), type: 'date', value: dernier },
+      { key: 'pays', label: T('country'), type: 'select', value: 'fr',
+        options: ['fr', 'be', 'lu', 'ch', 'aucun'].map((p) => [p, T(`country_${p}`)]) },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ debut, fin, pays }) => {
+      if (!debut || !fin) return null;
+      return moteur.appeler('business-days', { debut, fin, pays }).valeur;
+    },
+    rendre: (r, zone) => {
+      zone.append(
+        stats([[entier(r.ouvres), T('worked')], [entier(r.ouvrables), T('workable')], [entier(r.calendaires), T('calendar')],
+          [entier(r.feriesDeduits), T('deducted')]]),
+        el('p', { class: 'out-sentence', text: T('sentence').replace('{debut}', date(r.debut)).replace('{fin}', date(r.fin))
+          .replace('{ouvres}', entier(r.ouvres)).replace('{ouvrables}', entier(r.ouvrables)).replace('{calendaires}', entier(r.calendaires)) }),
+        el('h3', { text: T('holidays') }),
+        r.feries.length
+          ? el('ul', { class: 'holidays' }, r.feries.map((f) => el('li', { class: f.weekEnd ? 'weekend' : null,
+            text: `${jourSemaine(f.date)} ${date(f.date)} — ${T(f.cle)}${f.weekEnd ? ` (${T('weekend')})` : ''}` })))
+          : el('p', { text: T('noHoliday') }),
+      );
+    },
+  });
+  box.append(el('p', { class: 'note', text: T('regional') }));
+  return { update: calc.update };
+}

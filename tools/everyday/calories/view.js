@@ -33,28 +33,32 @@ const T = tr('calories', {
 
 const n = (v, d) => nombre(v, { maximumFractionDigits: d });
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-calculatrice(box, {
-  champs: [
-    { key: 'sexe', label: T('sex'), type: 'select', value: 'femme', options: [['femme', T('woman')], ['homme', T('man')]] },
-    { key: 'age', label: T('age'), value: '30' },
-    { key: 'poids', label: T('weight'), value: '65' },
-    { key: 'taille', label: T('height'), value: '165' },
-    { key: 'activite', label: T('activity'), type: 'select', value: '1', options: [0, 1, 2, 3, 4].map((i) => [String(i), T(`level${i}`)]) },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ sexe, age, poids, taille, activite }) => {
-    return { ...moteur.appeler('calories', { sexe, age, poids, taille }).valeur, niveau: Number(activite) };
-  },
-  rendre: (r, zone) => {
-    const besoin = r.besoins[r.niveau];
-    zone.append(
-      stats([[n(r.basal, 2), T('basal')], [n(besoin, 1), T('need')]]),
-      el('p', { class: 'out-sentence', text: fill(T('sentence'), { basal: n(r.basal, 2), factor: n(r.facteurs[r.niveau], 3), need: n(besoin, 1) }) }),
-      el('p', { text: T('allLevels') }),
-      out(r.besoins.map((b, i) => fill(T('levelLine'), { factor: n(r.facteurs[i], 3), need: n(b, 1), label: T(`level${i}`) })).join('\n')),
-    );
-  },
-});
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'sexe', label: T('sex'), type: 'select', value: 'femme', options: [['femme', T('woman')], ['homme', T('man')]] },
+      { key: 'age', label: T('age'), value: '30' },
+      { key: 'poids', label: T('weight'), value: '65' },
+      { key: 'taille', label: T('height'), value: '165' },
+      { key: 'activite', label: T('activity'), type: 'select', value: '1', options: [0, 1, 2, 3, 4].map((i) => [String(i), T(`level${i}`)]) },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ sexe, age, poids, taille, activite }) => {
+      return { ...moteur.appeler('calories', { sexe, age, poids, taille }).valeur, niveau: Number(activite) };
+    },
+    rendre: (r, zone) => {
+      const besoin = r.besoins[r.niveau];
+      zone.append(
+        stats([[n(r.basal, 2), T('basal')], [n(besoin, 1), T('need')]]),
+        el('p', { class: 'out-sentence', text: fill(T('sentence'), { basal: n(r.basal, 2), factor: n(r.facteurs[r.niveau], 3), need: n(besoin, 1) }) }),
+        el('p', { text: T('allLevels') }),
+        out(r.besoins.map((b, i) => fill(T('levelLine'), { factor: n(r.facteurs[i], 3), need: n(b, 1), label: T(`level${i}`) })).join('\n')),
+      );
+    },
+  });
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

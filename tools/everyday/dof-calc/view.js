@@ -65,72 +65,76 @@ const n = (v, max = 2, min = 0) => nombre(v, { maximumFractionDigits: max, minim
 const longueur = (m) => (m >= 1 ? fill(T('metres'), { v: n(m, 2, 2) })
   : m >= 0.01 ? fill(T('centimetres'), { v: n(m * 100, 1) }) : fill(T('millimetres'), { v: n(m * 1000, 1) }));
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const { capteurs, ouvertures } = moteur.appeler('dof-calc.presets').valeur;
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const { capteurs, ouvertures } = moteur.appeler('dof-calc.presets').valeur;
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'capteur', label: T('sensor'), type: 'select', value: 'ff',
-      options: [...capteurs.map((c) => [c.id, fill(T('sensorSize'), { nom: T(`sensor_${c.id}`), l: n(c.largeur), h: n(c.hauteur) })]), ['perso', T('custom')]] },
-    { key: 'largeur', label: T('width'), value: '36', optional: true },
-    { key: 'hauteur', label: T('height'), value: '24', optional: true },
-    { key: 'focale', label: T('focal'), value: '50' },
-    { key: 'ouverture', label: T('aperture'), type: 'select', value: '8', options: ouvertures.map((o) => [String(o), `f/${n(o, 1)}`]) },
-    { key: 'distance', label: T('distance'), value: '3' },
-    { key: 'cocAuto', label: T('cocAuto'), type: 'checkbox', value: true },
-    { key: 'coc', label: T('coc'), value: n(0.029, 4), optional: true, hint: T('cocHint') },
-    { key: 'megapixels', label: T('megapixels'), value: '24', optional: true, hint: T('megapixelsHint') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    const perso = v.capteur === 'perso';
-    if ((perso && (v.largeur === null || v.hauteur === null)) || (!v.cocAuto && v.coc === null)) return null;
-    const args = { capteur: v.capteur, focale: v.focale, ouverture: Number(v.ouverture), distance: v.distance, cocAuto: v.cocAuto,
-      megapixels: v.megapixels ?? 24 };
-    if (perso) Object.assign(args, { largeur: v.largeur, hauteur: v.hauteur });
-    if (!v.cocAuto) args.coc = v.coc;
-    return { ...moteur.appeler('dof-calc', args).valeur, entree: v };
-  },
-  rendre: (r, zone) => {
-    const e = r.entree;
-    // The automatic circle is shown in its field, which stays locked while it is automatic.
-    if (r.cocAuto) calc.inputs.coc.value = n(r.coc, 4);
-    const ligneCoc = el('p', { class: 'note coc-used',
-      text: fill(T(r.cocAuto ? 'cocZeiss' : r.cocRelevee ? 'cocRaised' : 'cocTyped'), { coc: n(r.coc, 4) }) });
-    const hyper = longueur(r.hyperfocale);
-    if (!r.valide) {
-      zone.append(stats([[hyper, T('hyperfocal')]]),
-        el('p', { class: 'out-sentence err', text: fill(T('invalid'), { f: n(e.focale) }) }), ligneCoc);
-      return;
-    }
-    const loin = r.infini ? T('infinity') : longueur(r.lointain);
-    zone.append(
-      stats([[longueur(r.proche), T('near')], [loin, T('far')], [r.infini ? T('infinity') : longueur(r.total), T('total')], [hyper, T('hyperfocal')]]),
-      el('p', { class: 'out-sentence', text: r.infini
-        ? fill(T('sentenceInfinite'), { proche: longueur(r.proche) })
-        : fill(T('sentence'), { proche: longueur(r.proche), lointain: loin, avant: longueur(r.avant), arriere: longueur(r.arriere) }) }),
-      out([
-        fill(T('detailHyperfocal'), { h: hyper, demi: longueur(r.hyperfocale / 2) }),
-        `${fill(T('detailAiry'), { n: n(e.ouverture, 1), airy: n(r.airy, 4), coc: n(r.coc, 4) })} ${T(r.diffraction ? 'diffractionYes' : 'diffractionNo')}`,
-        fill(T('detailLimit'), { n: n(r.ouvertureLimite, 1) }),
-        fill(T('detailAngles'), { h: n(r.angleH, 1), v: n(r.angleV, 1), d: n(r.angleD, 1) }),
-        fill(T('detailCoverage'), { d: longueur(e.distance), l: longueur(r.couvertureL), h: longueur(r.couvertureH) }),
-        fill(T('detailCrop'), { c: n(r.recadrage) }),
-        fill(T('detailMagnification'), { g: n(1 / r.grandissement, 1) }),
-        fill(T('detailStars'), { a: n(r.regle500, 1), b: n(r.regleNpf, 1), p: n(r.pasUm) }),
-      ].join('\n')),
-      ligneCoc,
-    );
-  },
-});
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'capteur', label: T('sensor'), type: 'select', value: 'ff',
+        options: [...capteurs.map((c) => [c.id, fill(T('sensorSize'), { nom: T(`sensor_${c.id}`), l: n(c.largeur), h: n(c.hauteur) })]), ['perso', T('custom')]] },
+      { key: 'largeur', label: T('width'), value: '36', optional: true },
+      { key: 'hauteur', label: T('height'), value: '24', optional: true },
+      { key: 'focale', label: T('focal'), value: '50' },
+      { key: 'ouverture', label: T('aperture'), type: 'select', value: '8', options: ouvertures.map((o) => [String(o), `f/${n(o, 1)}`]) },
+      { key: 'distance', label: T('distance'), value: '3' },
+      { key: 'cocAuto', label: T('cocAuto'), type: 'checkbox', value: true },
+      { key: 'coc', label: T('coc'), value: n(0.029, 4), optional: true, hint: T('cocHint') },
+      { key: 'megapixels', label: T('megapixels'), value: '24', optional: true, hint: T('megapixelsHint') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      const perso = v.capteur === 'perso';
+      if ((perso && (v.largeur === null || v.hauteur === null)) || (!v.cocAuto && v.coc === null)) return null;
+      const args = { capteur: v.capteur, focale: v.focale, ouverture: Number(v.ouverture), distance: v.distance, cocAuto: v.cocAuto,
+        megapixels: v.megapixels ?? 24 };
+      if (perso) Object.assign(args, { largeur: v.largeur, hauteur: v.hauteur });
+      if (!v.cocAuto) args.coc = v.coc;
+      return { ...moteur.appeler('dof-calc', args).valeur, entree: v };
+    },
+    rendre: (r, zone) => {
+      const e = r.entree;
+      // The automatic circle is shown in its field, which stays locked while it is automatic.
+      if (r.cocAuto) calc.inputs.coc.value = n(r.coc, 4);
+      const ligneCoc = el('p', { class: 'note coc-used',
+        text: fill(T(r.cocAuto ? 'cocZeiss' : r.cocRelevee ? 'cocRaised' : 'cocTyped'), { coc: n(r.coc, 4) }) });
+      const hyper = longueur(r.hyperfocale);
+      if (!r.valide) {
+        zone.append(stats([[hyper, T('hyperfocal')]]),
+          el('p', { class: 'out-sentence err', text: fill(T('invalid'), { f: n(e.focale) }) }), ligneCoc);
+        return;
+      }
+      const loin = r.infini ? T('infinity') : longueur(r.lointain);
+      zone.append(
+        stats([[longueur(r.proche), T('near')], [loin, T('far')], [r.infini ? T('infinity') : longueur(r.total), T('total')], [hyper, T('hyperfocal')]]),
+        el('p', { class: 'out-sentence', text: r.infini
+          ? fill(T('sentenceInfinite'), { proche: longueur(r.proche) })
+          : fill(T('sentence'), { proche: longueur(r.proche), lointain: loin, avant: longueur(r.avant), arriere: longueur(r.arriere) }) }),
+        out([
+          fill(T('detailHyperfocal'), { h: hyper, demi: longueur(r.hyperfocale / 2) }),
+          `${fill(T('detailAiry'), { n: n(e.ouverture, 1), airy: n(r.airy, 4), coc: n(r.coc, 4) })} ${T(r.diffraction ? 'diffractionYes' : 'diffractionNo')}`,
+          fill(T('detailLimit'), { n: n(r.ouvertureLimite, 1) }),
+          fill(T('detailAngles'), { h: n(r.angleH, 1), v: n(r.angleV, 1), d: n(r.angleD, 1) }),
+          fill(T('detailCoverage'), { d: longueur(e.distance), l: longueur(r.couvertureL), h: longueur(r.couvertureH) }),
+          fill(T('detailCrop'), { c: n(r.recadrage) }),
+          fill(T('detailMagnification'), { g: n(1 / r.grandissement, 1) }),
+          fill(T('detailStars'), { a: n(r.regle500, 1), b: n(r.regleNpf, 1), p: n(r.pasUm) }),
+        ].join('\n')),
+        ligneCoc,
+      );
+    },
+  });
 
-const champ = (key) => calc.inputs[key].closest('.field');
-const montrer = () => {
-  const perso = calc.inputs.capteur.value === 'perso';
-  for (const k of ['largeur', 'hauteur']) champ(k).hidden = !perso;
-  calc.inputs.coc.disabled = calc.inputs.cocAuto.checked;
-};
-for (const k of ['capteur', 'cocAuto']) calc.inputs[k].addEventListener('change', montrer);
-montrer();
-calc.update();
+  const champ = (key) => calc.inputs[key].closest('.field');
+  const montrer = () => {
+    const perso = calc.inputs.capteur.value === 'perso';
+    for (const k of ['largeur', 'hauteur']) champ(k).hidden = !perso;
+    calc.inputs.coc.disabled = calc.inputs.cocAuto.checked;
+  };
+  for (const k of ['capteur', 'cocAuto']) calc.inputs[k].addEventListener('change', montrer);
+  montrer();
+  calc.update();
+  return { update: calc.update };
+}

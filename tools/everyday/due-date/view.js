@@ -31,32 +31,36 @@ const entier = (v) => nombre(v);
 const date = (iso) => new Intl.DateTimeFormat(lang, { dateStyle: 'long', timeZone: 'UTC' }).format(new Date(`${iso}T00:00:00Z`));
 const aujourdhui = () => valeurDate();
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'depuis', label: T('from'), type: 'select', value: 'regles', options: [['regles', T('lastPeriod')], ['conception', T('conception')]] },
-    { key: 'date', label: T('date'), type: 'date', value: '' },
-    { key: 'cycle', label: T('cycle'), value: '28', hint: T('cycleHint'), optional: true },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ depuis, date: d, cycle }) => {
-    if (!d || (depuis === 'regles' && cycle === null)) return null;
-    return moteur.appeler('due-date', { depuis, date: d, cycle: cycle ?? 28, aujourdhui: aujourdhui() }).valeur;
-  },
-  rendre: (r, zone) => {
-    zone.append(
-      stats([[date(r.terme), T('dueDate')], [fill(T('weeksValue'), { w: entier(r.semaines), d: entier(r.jours) }), T('weeks')],
-        [entier(Math.max(r.joursRestants, 0)), T('daysLeft')]]),
-      el('p', { class: 'out-sentence', text: fill(T('sentence'), { due: date(r.terme), w: entier(r.semaines), d: entier(r.jours) }) }),
-      el('p', { text: fill(T('details'), { lmp: date(r.regles), conception: date(r.conception) }) }),
-    );
-    if (r.joursRestants < 0) zone.append(el('p', { class: 'note', text: fill(T('passed'), { n: entier(-r.joursRestants) }) }));
-  },
-});
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'depuis', label: T('from'), type: 'select', value: 'regles', options: [['regles', T('lastPeriod')], ['conception', T('conception')]] },
+      { key: 'date', label: T('date'), type: 'date', value: '' },
+      { key: 'cycle', label: T('cycle'), value: '28', hint: T('cycleHint'), optional: true },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ depuis, date: d, cycle }) => {
+      if (!d || (depuis === 'regles' && cycle === null)) return null;
+      return moteur.appeler('due-date', { depuis, date: d, cycle: cycle ?? 28, aujourdhui: aujourdhui() }).valeur;
+    },
+    rendre: (r, zone) => {
+      zone.append(
+        stats([[date(r.terme), T('dueDate')], [fill(T('weeksValue'), { w: entier(r.semaines), d: entier(r.jours) }), T('weeks')],
+          [entier(Math.max(r.joursRestants, 0)), T('daysLeft')]]),
+        el('p', { class: 'out-sentence', text: fill(T('sentence'), { due: date(r.terme), w: entier(r.semaines), d: entier(r.jours) }) }),
+        el('p', { text: fill(T('details'), { lmp: date(r.regles), conception: date(r.conception) }) }),
+      );
+      if (r.joursRestants < 0) zone.append(el('p', { class: 'note', text: fill(T('passed'), { n: entier(-r.joursRestants) }) }));
+    },
+  });
 
-// The cycle length only matters when counting from the last period.
-const montrer = () => { calc.inputs.cycle.closest('.field').hidden = calc.inputs.depuis.value !== 'regles'; };
-calc.inputs.depuis.addEventListener('change', montrer);
-montrer();
-box.append(el('p', { class: 'note caution', text: T('caution') }));
+  // The cycle length only matters when counting from the last period.
+  const montrer = () => { calc.inputs.cycle.closest('.field').hidden = calc.inputs.depuis.value !== 'regles'; };
+  calc.inputs.depuis.addEventListener('change', montrer);
+  montrer();
+  box.append(el('p', { class: 'note caution', text: T('caution') }));
+  return { update: calc.update };
+}

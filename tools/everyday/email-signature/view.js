@@ -50,190 +50,194 @@ const T = tr('email-signature', {
 });
 
 const LOGO_MAX = 120;
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
 
-let logo = null;          // PNG bytes, already reduced
-let produit = null;       // { valeur, html, texte } of the last signature
+  let logo = null;          // PNG bytes, already reduced
+  let produit = null;       // { valeur, html, texte } of the last signature
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'nom', label: T('name'), type: 'text', value: '' },
-    { key: 'fonction', label: T('role'), type: 'text', value: '' },
-    { key: 'entreprise', label: T('company'), type: 'text', value: '' },
-    { key: 'telephone', label: T('phone'), type: 'text', value: '', placeholder: T('phoneExample') },
-    { key: 'email', label: T('email'), type: 'text', value: '', placeholder: T('emailExample') },
-    { key: 'site', label: T('website'), type: 'text', value: '', placeholder: T('websiteExample') },
-    { key: 'adresse', label: T('address'), type: 'text', value: '' },
-    { key: 'couleur', label: T('colour'), type: 'text', value: '#1a5fb4', hint: T('colourHint') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    produit = null;
-    if (!v.nom.trim()) return null;
-    try {
-      const fichiers = logo ? [{ nom: 'logo.png', type: 'image/png', octets: logo }] : [];
-      const { valeur, fichiers: produits } = moteur.appeler('email-signature', {
-        nom: v.nom, fonction: v.fonction, entreprise: v.entreprise, telephone: v.telephone, email: v.email,
-        site: v.site, adresse: v.adresse, couleur: v.couleur, langue: LOCALE,
-      }, fichiers);
-      produit = { valeur, html: produits.find((f) => f.nom === 'signature.html'), texte: produits.find((f) => f.nom === 'signature.txt') };
-      return produit;
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
-  },
-  rendre: (r, zone) => {
-    zone.append(el('p', { class: 'out-sentence', text: T('ready') }), el('p', { class: 'note', text: T('textVersion') }), out(r.valeur.texte));
-  },
-});
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'nom', label: T('name'), type: 'text', value: '' },
+      { key: 'fonction', label: T('role'), type: 'text', value: '' },
+      { key: 'entreprise', label: T('company'), type: 'text', value: '' },
+      { key: 'telephone', label: T('phone'), type: 'text', value: '', placeholder: T('phoneExample') },
+      { key: 'email', label: T('email'), type: 'text', value: '', placeholder: T('emailExample') },
+      { key: 'site', label: T('website'), type: 'text', value: '', placeholder: T('websiteExample') },
+      { key: 'adresse', label: T('address'), type: 'text', value: '' },
+      { key: 'couleur', label: T('colour'), type: 'text', value: '#1a5fb4', hint: T('colourHint') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      produit = null;
+      if (!v.nom.trim()) return null;
+      try {
+        const fichiers = logo ? [{ nom: 'logo.png', type: 'image/png', octets: logo }] : [];
+        const { valeur, fichiers: produits } = moteur.appeler('email-signature', {
+          nom: v.nom, fonction: v.fonction, entreprise: v.entreprise, telephone: v.telephone, email: v.email,
+          site: v.site, adresse: v.adresse, couleur: v.couleur, langue: LOCALE,
+        }, fichiers);
+        produit = { valeur, html: produits.find((f) => f.nom === 'signature.html'), texte: produits.find((f) => f.nom === 'signature.txt') };
+        return produit;
+      } catch (e) {
+        throw new Error(messageErreur(e, T));
+      }
+    },
+    rendre: (r, zone) => {
+      zone.append(el('p', { class: 'out-sentence', text: T('ready') }), el('p', { class: 'note', text: T('textVersion') }), out(r.valeur.texte));
+    },
+  });
 
-// The colour: typed, or picked from the platform's palette; each follows the other.
-const palette = el('input', { type: 'color', value: '#1a5fb4', 'aria-label': T('pickColour') });
-calc.inputs.couleur.after(palette);
-palette.addEventListener('input', () => { calc.inputs.couleur.value = palette.value; });
-calc.inputs.couleur.addEventListener('input', () => {
-  const c = calc.inputs.couleur.value.trim();
-  if (/^#[0-9a-f]{6}$/i.test(c)) palette.value = c.toLowerCase();
-});
+  // The colour: typed, or picked from the platform's palette; each follows the other.
+  const palette = el('input', { type: 'color', value: '#1a5fb4', 'aria-label': T('pickColour') });
+  calc.inputs.couleur.after(palette);
+  palette.addEventListener('input', () => { calc.inputs.couleur.value = palette.value; });
+  calc.inputs.couleur.addEventListener('input', () => {
+    const c = calc.inputs.couleur.value.trim();
+    if (/^#[0-9a-f]{6}$/i.test(c)) palette.value = c.toLowerCase();
+  });
 
-// The logo, reduced here: pixels belong to the platform, the engine gets PNG bytes.
-const etatLogo = el('p', { class: 'hint', 'aria-live': 'polite' });
-const retirer = button(T('removeLogo'), () => {
-  logo = null;
-  etatLogo.textContent = '';
-  rafraichir();
-}, true);
-
-async function reduire(fichier) {
-  const img = await loadImage(fichier);
-  const l0 = img.naturalWidth, h0 = img.naturalHeight;
-  if (!l0 || !h0) throw new Error(T('logoUnreadable'));
-  const k = Math.min(1, LOGO_MAX / Math.max(l0, h0));
-  const l = Math.max(1, Math.round(l0 * k)), h = Math.max(1, Math.round(h0 * k));
-  // Halving steps first: one large reduction would skip pixels and alias fine lines.
-  let source = img, sl = l0, sh = h0;
-  while (sl / 2 >= l * 1.5 && sh / 2 >= h) {
-    const etape = el('canvas', { width: Math.round(sl / 2), height: Math.round(sh / 2) });
-    const c = etape.getContext('2d');
-    c.imageSmoothingQuality = 'high';
-    c.drawImage(source, 0, 0, etape.width, etape.height);
-    source = etape;
-    sl = etape.width;
-    sh = etape.height;
-  }
-  const canvas = el('canvas', { width: l, height: h });
-  const ctx = canvas.getContext('2d');
-  ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(source, 0, 0, l, h);
-  const blob = await canvasToBlob(canvas, 'image/png');
-  return { octets: new Uint8Array(await blob.arrayBuffer()), taille: [l, h] };
-}
-
-const choix = filePicker('image/png,image/jpeg,image/gif,image/webp,image/svg+xml', async (files) => {
-  if (!files.length) return;
-  try {
-    const r = await reduire(files[0]);
-    logo = r.octets;
-    etatLogo.textContent = T('logoReady').replace('{l}', r.taille[0]).replace('{h}', r.taille[1]);
-  } catch (e) {
+  // The logo, reduced here: pixels belong to the platform, the engine gets PNG bytes.
+  const etatLogo = el('p', { class: 'hint', 'aria-live': 'polite' });
+  const retirer = button(T('removeLogo'), () => {
     logo = null;
-    etatLogo.textContent = e?.message || T('logoUnreadable');
-  }
-  rafraichir();
-});
-calc.zone.before(el('div', { class: 'field logo' }, [el('p', { class: 'label', text: T('logo') }), choix, etatLogo,
-  el('p', { class: 'hint', text: T('logoHint') }), el('div', { class: 'row' }, [retirer])]));
+    etatLogo.textContent = '';
+    rafraichir();
+  }, true);
 
-// Actions, outside the result zone so that a redraw between press and release keeps the click.
-//
-// The formatted copy goes through the platform's copy event, which takes the HTML and the
-// text as they are.
-function copierMiseEnForme(html, texte) {
-  const ecrire = (e) => {
-    e.clipboardData.setData('text/html', html);
-    e.clipboardData.setData('text/plain', texte);
-    e.preventDefault();
-  };
-  // A selection, without which some engines leave the copy command disabled.
-  const zone = el('textarea', { class: 'sr-only', 'aria-hidden': 'true', readonly: true });
-  zone.value = texte;
-  document.body.append(zone);
-  zone.select();
-  document.addEventListener('copy', ecrire);
-  try {
-    return document.execCommand('copy');
-  } catch {
-    return false;
-  } finally {
-    document.removeEventListener('copy', ecrire);
-    zone.remove();
+  async function reduire(fichier) {
+    const img = await loadImage(fichier);
+    const l0 = img.naturalWidth, h0 = img.naturalHeight;
+    if (!l0 || !h0) throw new Error(T('logoUnreadable'));
+    const k = Math.min(1, LOGO_MAX / Math.max(l0, h0));
+    const l = Math.max(1, Math.round(l0 * k)), h = Math.max(1, Math.round(h0 * k));
+    // Halving steps first: one large reduction would skip pixels and alias fine lines.
+    let source = img, sl = l0, sh = h0;
+    while (sl / 2 >= l * 1.5 && sh / 2 >= h) {
+      const etape = el('canvas', { width: Math.round(sl / 2), height: Math.round(sh / 2) });
+      const c = etape.getContext('2d');
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(source, 0, 0, etape.width, etape.height);
+      source = etape;
+      sl = etape.width;
+      sh = etape.height;
+    }
+    const canvas = el('canvas', { width: l, height: h });
+    const ctx = canvas.getContext('2d');
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(source, 0, 0, l, h);
+    const blob = await canvasToBlob(canvas, 'image/png');
+    return { octets: new Uint8Array(await blob.arrayBuffer()), taille: [l, h] };
   }
-}
-function copierSignature(btn) {
-  if (!produit) return;
-  const { fragment, texte } = produit.valeur;
-  const fait = copierMiseEnForme(fragment, texte);
-  btn.focus();
-  if (!fait) {
-    copy(texte, btn);
-    return;
+
+  const choix = filePicker('image/png,image/jpeg,image/gif,image/webp,image/svg+xml', async (files) => {
+    if (!files.length) return;
+    try {
+      const r = await reduire(files[0]);
+      logo = r.octets;
+      etatLogo.textContent = T('logoReady').replace('{l}', r.taille[0]).replace('{h}', r.taille[1]);
+    } catch (e) {
+      logo = null;
+      etatLogo.textContent = e?.message || T('logoUnreadable');
+    }
+    rafraichir();
+  });
+  calc.zone.before(el('div', { class: 'field logo' }, [el('p', { class: 'label', text: T('logo') }), choix, etatLogo,
+    el('p', { class: 'hint', text: T('logoHint') }), el('div', { class: 'row' }, [retirer])]));
+
+  // Actions, outside the result zone so that a redraw between press and release keeps the click.
+  //
+  // The formatted copy goes through the platform's copy event, which takes the HTML and the
+  // text as they are.
+  function copierMiseEnForme(html, texte) {
+    const ecrire = (e) => {
+      e.clipboardData.setData('text/html', html);
+      e.clipboardData.setData('text/plain', texte);
+      e.preventDefault();
+    };
+    // A selection, without which some engines leave the copy command disabled.
+    const zone = el('textarea', { class: 'sr-only', 'aria-hidden': 'true', readonly: true });
+    zone.value = texte;
+    document.body.append(zone);
+    zone.select();
+    document.addEventListener('copy', ecrire);
+    try {
+      return document.execCommand('copy');
+    } catch {
+      return false;
+    } finally {
+      document.removeEventListener('copy', ecrire);
+      zone.remove();
+    }
   }
-  const avant = btn.textContent;
-  btn.textContent = t('copied');
-  setTimeout(() => { btn.textContent = avant; }, 1400);
-}
-const btnCopie = button(T('copyButton'), () => copierSignature(btnCopie));
-const btnHtml = button(T('download'), () => {
-  if (produit) download(new Blob([produit.html.octets], { type: 'text/html;charset=utf-8' }), 'signature.html');
-}, true);
-const btnTexte = button(T('downloadText'), () => {
-  if (produit) download(new Blob([produit.texte.octets], { type: 'text/plain;charset=utf-8' }), 'signature.txt');
-}, true);
-
-// The preview frame: sandboxed, scripts off, and never given markup.
-const cadre = el('iframe', { class: 'signature-preview', sandbox: 'allow-same-origin', title: T('preview') });
-calc.zone.before(el('div', { class: 'row actions' }, [btnCopie, btnHtml, btnTexte]), el('p', { class: 'hint', text: T('copyNote') }), cadre);
-
-const BALISES = new Set(['table', 'tr', 'td', 'a', 'img']);
-function construire(doc, noeud) {
-  if (typeof noeud === 'string') return doc.createTextNode(noeud);
-  if (!BALISES.has(noeud.b)) return doc.createTextNode('');
-  const e = doc.createElement(noeud.b);
-  for (const [k, v] of noeud.a) {
-    // Links stay inert in the preview: a click must not navigate the frame.
-    if (k === 'href') e.title = v;
-    else e.setAttribute(k, v);
+  function copierSignature(btn) {
+    if (!produit) return;
+    const { fragment, texte } = produit.valeur;
+    const fait = copierMiseEnForme(fragment, texte);
+    btn.focus();
+    if (!fait) {
+      copy(texte, btn);
+      return;
+    }
+    const avant = btn.textContent;
+    btn.textContent = t('copied');
+    setTimeout(() => { btn.textContent = avant; }, 1400);
   }
-  e.style.cssText = noeud.s;
-  for (const c of noeud.c) e.append(construire(doc, c));
-  return e;
-}
+  const btnCopie = button(T('copyButton'), () => copierSignature(btnCopie));
+  const btnHtml = button(T('download'), () => {
+    if (produit) download(new Blob([produit.html.octets], { type: 'text/html;charset=utf-8' }), 'signature.html');
+  }, true);
+  const btnTexte = button(T('downloadText'), () => {
+    if (produit) download(new Blob([produit.texte.octets], { type: 'text/plain;charset=utf-8' }), 'signature.txt');
+  }, true);
 
-function apercu() {
-  const doc = cadre.contentDocument;
-  if (!doc?.body) return;
-  cadre.hidden = !produit;
-  if (!produit) {
-    doc.body.replaceChildren();
-    return;
+  // The preview frame: sandboxed, scripts off, and never given markup.
+  const cadre = el('iframe', { class: 'signature-preview', sandbox: 'allow-same-origin', title: T('preview') });
+  calc.zone.before(el('div', { class: 'row actions' }, [btnCopie, btnHtml, btnTexte]), el('p', { class: 'hint', text: T('copyNote') }), cadre);
+
+  const BALISES = new Set(['table', 'tr', 'td', 'a', 'img']);
+  function construire(doc, noeud) {
+    if (typeof noeud === 'string') return doc.createTextNode(noeud);
+    if (!BALISES.has(noeud.b)) return doc.createTextNode('');
+    const e = doc.createElement(noeud.b);
+    for (const [k, v] of noeud.a) {
+      // Links stay inert in the preview: a click must not navigate the frame.
+      if (k === 'href') e.title = v;
+      else e.setAttribute(k, v);
+    }
+    e.style.cssText = noeud.s;
+    for (const c of noeud.c) e.append(construire(doc, c));
+    return e;
   }
-  doc.documentElement.lang = LOCALE;
-  doc.documentElement.dir = LOCALE === 'ar' ? 'rtl' : 'ltr';
-  Object.assign(doc.body.style, { margin: '0', padding: '16px', background: '#ffffff' });
-  doc.body.replaceChildren(construire(doc, produit.valeur.arbre));
-  cadre.style.height = `${Math.max(60, doc.documentElement.scrollHeight + 2)}px`;
-}
 
-function synchroniser() {
-  btnCopie.disabled = btnHtml.disabled = btnTexte.disabled = !produit;
-  retirer.hidden = !logo;
-  apercu();
-}
-function rafraichir() {
-  calc.update();
+  function apercu() {
+    const doc = cadre.contentDocument;
+    if (!doc?.body) return;
+    cadre.hidden = !produit;
+    if (!produit) {
+      doc.body.replaceChildren();
+      return;
+    }
+    doc.documentElement.lang = LOCALE;
+    doc.documentElement.dir = LOCALE === 'ar' ? 'rtl' : 'ltr';
+    Object.assign(doc.body.style, { margin: '0', padding: '16px', background: '#ffffff' });
+    doc.body.replaceChildren(construire(doc, produit.valeur.arbre));
+    cadre.style.height = `${Math.max(60, doc.documentElement.scrollHeight + 2)}px`;
+  }
+
+  function synchroniser() {
+    btnCopie.disabled = btnHtml.disabled = btnTexte.disabled = !produit;
+    retirer.hidden = !logo;
+    apercu();
+  }
+  function rafraichir() {
+    calc.update();
+    synchroniser();
+  }
+  box.addEventListener('input', synchroniser);
+  box.addEventListener('change', synchroniser);
   synchroniser();
+  return { update: synchroniser };
 }
-box.addEventListener('input', synchroniser);
-box.addEventListener('change', synchroniser);
-synchroniser();

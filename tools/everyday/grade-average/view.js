@@ -37,40 +37,44 @@ const T = tr('grade-average', {
 const n = (v, max = 2) => nombre(v, { maximumFractionDigits: max });
 const n2 = (v) => nombre(v, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
 
-calculatrice(box, {
-  champs: [
-    { key: 'texte', label: T('grades'), type: 'textarea', rows: 6, value: T('defaultText'), hint: T('gradesHint') },
-    { key: 'bareme', label: T('scale'), value: '20', hint: T('scaleHint') },
-    { key: 'objectif', label: T('target'), value: '12' },
-    { key: 'coefSuivant', label: T('nextCoef'), value: '2', hint: T('nextCoefHint') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    try {
-      return { ...moteur.appeler('grade-average', v).valeur, entree: v };
-    } catch (e) {
-      // No grade at all is incomplete input, not a mistake.
-      if (e instanceof ErreurMoteur && e.code === 'aucuneNote') return null;
-      throw new Error(messageErreur(e, T));
-    }
-  },
-  rendre: (r, zone) => {
-    const { bareme, objectif, coefSuivant } = r.entree;
-    const detail = r.notes.map((x) => fill(T('detailLine'), {
-      libelle: x.libelle || T('defaultLabel'), note: n(x.note), coef: n(x.coef), produit: n(x.note * x.coef, 4),
-    }));
-    detail.push(fill(T('detailTotal'), { produits: n(r.sommeProduits, 4), coefs: n(r.sommeCoefs, 4), moyenne: n2(r.moyenne) }));
-    const valeurs = { objectif: n(objectif), note: n2(r.necessaire), bareme: n(bareme), coef: n(coefSuivant) };
-    const besoin = r.objectifAtteint ? T('reached') : r.horsBareme ? T('unreachable') : T('needed');
-    zone.append(
-      stats([[n2(r.moyenne), T('average')], [`${n(r.pourcentage, 1)} %`, T('percent')], [n(r.meilleure), T('best')], [n(r.pire), T('worst')]]),
-      el('p', { class: 'out-sentence', text: fill(T('sentence'), { moyenne: n2(r.moyenne), bareme: n(bareme), pourcentage: n(r.pourcentage, 1) }) }),
-      out(detail.join('\n')),
-      el('p', { class: r.horsBareme ? 'out-sentence err needed' : 'out-sentence needed', text: fill(besoin, valeurs) }),
-    );
-  },
-});
-box.append(el('p', { class: 'note', text: T('privacy') }));
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'texte', label: T('grades'), type: 'textarea', rows: 6, value: T('defaultText'), hint: T('gradesHint') },
+      { key: 'bareme', label: T('scale'), value: '20', hint: T('scaleHint') },
+      { key: 'objectif', label: T('target'), value: '12' },
+      { key: 'coefSuivant', label: T('nextCoef'), value: '2', hint: T('nextCoefHint') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      try {
+        return { ...moteur.appeler('grade-average', v).valeur, entree: v };
+      } catch (e) {
+        // No grade at all is incomplete input, not a mistake.
+        if (e instanceof ErreurMoteur && e.code === 'aucuneNote') return null;
+        throw new Error(messageErreur(e, T));
+      }
+    },
+    rendre: (r, zone) => {
+      const { bareme, objectif, coefSuivant } = r.entree;
+      const detail = r.notes.map((x) => fill(T('detailLine'), {
+        libelle: x.libelle || T('defaultLabel'), note: n(x.note), coef: n(x.coef), produit: n(x.note * x.coef, 4),
+      }));
+      detail.push(fill(T('detailTotal'), { produits: n(r.sommeProduits, 4), coefs: n(r.sommeCoefs, 4), moyenne: n2(r.moyenne) }));
+      const valeurs = { objectif: n(objectif), note: n2(r.necessaire), bareme: n(bareme), coef: n(coefSuivant) };
+      const besoin = r.objectifAtteint ? T('reached') : r.horsBareme ? T('unreachable') : T('needed');
+      zone.append(
+        stats([[n2(r.moyenne), T('average')], [`${n(r.pourcentage, 1)} %`, T('percent')], [n(r.meilleure), T('best')], [n(r.pire), T('worst')]]),
+        el('p', { class: 'out-sentence', text: fill(T('sentence'), { moyenne: n2(r.moyenne), bareme: n(bareme), pourcentage: n(r.pourcentage, 1) }) }),
+        out(detail.join('\n')),
+        el('p', { class: r.horsBareme ? 'out-sentence err needed' : 'out-sentence needed', text: fill(besoin, valeurs) }),
+      );
+    },
+  });
+  box.append(el('p', { class: 'note', text: T('privacy') }));
+  return { update: calc.update };
+}

@@ -50,81 +50,85 @@ const decalage = (valeur) => {
   return Number.isNaN(d.getTime()) ? 0 : -d.getTimezoneOffset();
 };
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-// One identifier for the page's event, so a corrected file updates the same event.
-const { uid } = moteur.appeler('ics-generator.uid').valeur;
-let produit = null;
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  // One identifier for the page's event, so a corrected file updates the same event.
+  const { uid } = moteur.appeler('ics-generator.uid').valeur;
+  let produit = null;
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'titre', label: T('title'), type: 'text', value: '' },
-    { key: 'lieu', label: T('place'), type: 'text', value: '' },
-    { key: 'description', label: T('description'), type: 'textarea', rows: 3 },
-    { key: 'lien', label: T('link'), type: 'text', value: '', placeholder: 'https://' },
-    { key: 'journee', label: T('allDay'), type: 'checkbox', value: false },
-    { key: 'debut', label: T('start'), type: 'date', value: '' },
-    { key: 'fin', label: T('end'), type: 'date', value: '' },
-    { key: 'occupe', label: T('busy'), type: 'checkbox', value: true },
-    { key: 'rappel', label: T('reminder'), type: 'select', value: '0', options: ['0', '10', '15', '30', '60', '1440'].map((m) => [m, T(`reminder${m}`)]) },
-    { key: 'repetition', label: T('repeat'), type: 'select', value: 'aucune',
-      options: [['aucune', T('repeatNone')], ['quotidienne', T('repeatDaily')], ['hebdomadaire', T('repeatWeekly')],
-        ['mensuelle', T('repeatMonthly')], ['annuelle', T('repeatYearly')]] },
-    { key: 'occurrences', label: T('count'), value: '10', optional: true },
-    { key: 'statut', label: T('status'), type: 'select', value: 'confirme',
-      options: [['confirme', T('statusConfirmed')], ['provisoire', T('statusTentative')], ['annule', T('statusCancelled')]] },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    produit = null;
-    if (!v.titre.trim() || !v.debut || !v.fin) return null;
-    if (v.repetition !== 'aucune' && v.occurrences === null) return null;
-    try {
-      const { valeur, fichiers } = moteur.appeler('ics-generator', {
-        titre: v.titre, lieu: v.lieu, description: v.description, lien: v.lien, journee: v.journee, occupe: v.occupe,
-        debut: v.debut, fin: v.fin, decalageDebut: v.journee ? 0 : decalage(v.debut), decalageFin: v.journee ? 0 : decalage(v.fin),
-        rappel: Number(v.rappel), repetition: v.repetition, occurrences: v.occurrences ?? 10, statut: v.statut, uid,
-      });
-      produit = { ...valeur, octets: fichiers[0].octets };
-      return produit;
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'titre', label: T('title'), type: 'text', value: '' },
+      { key: 'lieu', label: T('place'), type: 'text', value: '' },
+      { key: 'description', label: T('description'), type: 'textarea', rows: 3 },
+      { key: 'lien', label: T('link'), type: 'text', value: '', placeholder: 'https://' },
+      { key: 'journee', label: T('allDay'), type: 'checkbox', value: false },
+      { key: 'debut', label: T('start'), type: 'date', value: '' },
+      { key: 'fin', label: T('end'), type: 'date', value: '' },
+      { key: 'occupe', label: T('busy'), type: 'checkbox', value: true },
+      { key: 'rappel', label: T('reminder'), type: 'select', value: '0', options: ['0', '10', '15', '30', '60', '1440'].map((m) => [m, T(`reminder${m}`)]) },
+      { key: 'repetition', label: T('repeat'), type: 'select', value: 'aucune',
+        options: [['aucune', T('repeatNone')], ['quotidienne', T('repeatDaily')], ['hebdomadaire', T('repeatWeekly')],
+          ['mensuelle', T('repeatMonthly')], ['annuelle', T('repeatYearly')]] },
+      { key: 'occurrences', label: T('count'), value: '10', optional: true },
+      { key: 'statut', label: T('status'), type: 'select', value: 'confirme',
+        options: [['confirme', T('statusConfirmed')], ['provisoire', T('statusTentative')], ['annule', T('statusCancelled')]] },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      produit = null;
+      if (!v.titre.trim() || !v.debut || !v.fin) return null;
+      if (v.repetition !== 'aucune' && v.occurrences === null) return null;
+      try {
+        const { valeur, fichiers } = moteur.appeler('ics-generator', {
+          titre: v.titre, lieu: v.lieu, description: v.description, lien: v.lien, journee: v.journee, occupe: v.occupe,
+          debut: v.debut, fin: v.fin, decalageDebut: v.journee ? 0 : decalage(v.debut), decalageFin: v.journee ? 0 : decalage(v.fin),
+          rappel: Number(v.rappel), repetition: v.repetition, occurrences: v.occurrences ?? 10, statut: v.statut, uid,
+        });
+        produit = { ...valeur, octets: fichiers[0].octets };
+        return produit;
+      } catch (e) {
+        throw new Error(messageErreur(e, T));
+      }
+    },
+    rendre: (r, zone) => {
+      zone.append(el('p', { class: 'out-sentence', text: T('ready').replace('{nom}', r.nom) }), out(r.texte.replace(/\r\n/g, '\n')));
+    },
+  });
+
+  // The buttons live outside the result zone: leaving a field re-renders the zone, and a
+  // button rebuilt between the press and the release would lose the click.
+  const btnTelecharger = button(T('download'), () => {
+    if (produit) download(new Blob([produit.octets], { type: 'text/calendar' }), produit.nom);
+  });
+  const btnCopie = button(T('copyText'), () => { if (produit) copy(produit.texte, btnCopie); }, true);
+  const actions = el('div', { class: 'row actions' }, [btnTelecharger, btnCopie]);
+  calc.zone.before(actions);
+  const majActions = () => { btnTelecharger.disabled = btnCopie.disabled = !produit; };
+  calc.zone.closest('#tool').addEventListener('input', majActions);
+  calc.zone.closest('#tool').addEventListener('change', majActions);
+
+  // Start and end are date-times, or dates alone all day; the count only matters when repeating.
+  const { debut, fin, journee, repetition, occurrences } = calc.inputs;
+  function adapter() {
+    const jour = journee.checked;
+    for (const input of [debut, fin]) {
+      const avant = input.value;
+      input.type = jour ? 'date' : 'datetime-local';
+      if (avant) input.value = jour ? avant.slice(0, 10) : avant.length === 10 ? `${avant}T09:00` : avant;
     }
-  },
-  rendre: (r, zone) => {
-    zone.append(el('p', { class: 'out-sentence', text: T('ready').replace('{nom}', r.nom) }), out(r.texte.replace(/\r\n/g, '\n')));
-  },
-});
-
-// The buttons live outside the result zone: leaving a field re-renders the zone, and a
-// button rebuilt between the press and the release would lose the click.
-const btnTelecharger = button(T('download'), () => {
-  if (produit) download(new Blob([produit.octets], { type: 'text/calendar' }), produit.nom);
-});
-const btnCopie = button(T('copyText'), () => { if (produit) copy(produit.texte, btnCopie); }, true);
-const actions = el('div', { class: 'row actions' }, [btnTelecharger, btnCopie]);
-calc.zone.before(actions);
-const majActions = () => { btnTelecharger.disabled = btnCopie.disabled = !produit; };
-calc.zone.closest('#tool').addEventListener('input', majActions);
-calc.zone.closest('#tool').addEventListener('change', majActions);
-
-// Start and end are date-times, or dates alone all day; the count only matters when repeating.
-const { debut, fin, journee, repetition, occurrences } = calc.inputs;
-function adapter() {
-  const jour = journee.checked;
-  for (const input of [debut, fin]) {
-    const avant = input.value;
-    input.type = jour ? 'date' : 'datetime-local';
-    if (avant) input.value = jour ? avant.slice(0, 10) : avant.length === 10 ? `${avant}T09:00` : avant;
+    occurrences.closest('.field').hidden = repetition.value === 'aucune';
   }
-  occurrences.closest('.field').hidden = repetition.value === 'aucune';
+  journee.addEventListener('change', adapter);
+  repetition.addEventListener('change', adapter);
+  adapter();
+  debut.value = local(debutDefaut);
+  fin.value = local(finDefaut);
+  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
+  box.append(el('p', { class: 'note', text: T('timezone').replace('{zone}', zone) }));
+  calc.update();
+  majActions();
+  return { update: calc.update };
 }
-journee.addEventListener('change', adapter);
-repetition.addEventListener('change', adapter);
-adapter();
-debut.value = local(debutDefaut);
-fin.value = local(finDefaut);
-const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
-box.append(el('p', { class: 'note', text: T('timezone').replace('{zone}', zone) }));
-calc.update();
-majActions();

@@ -62,94 +62,98 @@ const dans30 = new Date(aujourdhui.getFullYear(), aujourdhui.getMonth(), aujourd
 const conteneur = document.getElementById('tool');
 const opInitiale = conteneur?.dataset.op === 'final' ? 'final' : 'plan';
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const appel = (nom, args) => {
-  return moteur.appeler(nom, args);
-};
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const appel = (nom, args) => {
+    return moteur.appeler(nom, args);
+  };
 
-const choix = el('select', { id: 'study-mode' }, [
-  el('option', { value: 'plan', text: T('modePlan'), selected: opInitiale === 'plan' }),
-  el('option', { value: 'final', text: T('modeFinal'), selected: opInitiale === 'final' }),
-]);
-box.append(el('div', { class: 'field' }, [el('label', { for: 'study-mode', text: T('mode') }), choix]));
+  const choix = el('select', { id: 'study-mode' }, [
+    el('option', { value: 'plan', text: T('modePlan'), selected: opInitiale === 'plan' }),
+    el('option', { value: 'final', text: T('modeFinal'), selected: opInitiale === 'final' }),
+  ]);
+  box.append(el('div', { class: 'field' }, [el('label', { for: 'study-mode', text: T('mode') }), choix]));
 
-// ---- revision plan ----
-const sectionPlan = el('section', { class: 'calc-block', 'data-mode': 'plan' });
-box.append(sectionPlan);
-// The download button lives outside the results zone: leaving the chapters field fires a
-// change that redraws the zone, and a button inside it would vanish under the click.
-let csv = null;
-const boutonCsv = button(T('downloadCsv'), () => { if (csv) download(new Blob([csv.octets], { type: csv.type }), csv.nom); });
-const offrirCsv = (fichier) => {
-  csv = fichier;
-  boutonCsv.disabled = !fichier;
-};
-calculatrice(sectionPlan, {
-  champs: [
-    { key: 'chapitres', label: T('chapters'), type: 'textarea', rows: 6, value: '', placeholder: T('chaptersPlaceholder'), hint: T('chaptersHint') },
-    { key: 'debut', label: T('start'), type: 'date', value: isoLocal(aujourdhui) },
-    { key: 'examen', label: T('exam'), type: 'date', value: isoLocal(dans30) },
-    { key: 'minutes', label: T('minutes'), value: '30', hint: T('minutesHint') },
-  ],
-  incomplet: T('planEmpty'),
-  calculer: ({ chapitres, debut, examen, minutes }) => {
-    // An empty list is the page's starting state, not a mistake.
-    offrirCsv(null);
-    if (chapitres.trim() === '') return null;
-    const entetes = [T('csvDate'), T('csvChapter'), T('csvCycle'), T('csvMinutes')];
-    const { valeur, fichiers } = appel('study-ui.plan', { chapitres, debut, examen, minutes, entetes });
-    if (valeur.seances.length > 0) offrirCsv(fichiers[0]);
-    return valeur;
-  },
-  rendre: (r, zone) => {
-    zone.append(stats([[String(r.seances.length), T('sessions')], [String(r.chapitres.length), T('chaptersCount')], [dateLisible(r.examen), T('examDay')]]));
-    if (r.chapitresIgnores > 0) zone.append(el('p', { class: 'note', text: fill(T('ignored'), { n: r.chapitresIgnores }) }));
-    if (r.seances.length === 0) {
-      zone.append(el('p', { class: 'out-sentence', text: T('noSession') }));
-      return;
-    }
-    zone.append(
-      el('ol', { class: 'study-sessions' }, r.seances.map((s) => el('li', {
-        text: fill(T('sessionLine'), { date: dateLisible(s.date), chapitre: s.chapitre, minutes: n(s.minutes), cycle: n(s.cycle) }),
-      }))),
-      el('p', { class: 'out-sentence', text: fill(T('sessionCount'), { n: n(r.seances.length) }) }),
-    );
-  },
-});
-sectionPlan.append(boutonCsv);
+  // ---- revision plan ----
+  const sectionPlan = el('section', { class: 'calc-block', 'data-mode': 'plan' });
+  box.append(sectionPlan);
+  // The download button lives outside the results zone: leaving the chapters field fires a
+  // change that redraws the zone, and a button inside it would vanish under the click.
+  let csv = null;
+  const boutonCsv = button(T('downloadCsv'), () => { if (csv) download(new Blob([csv.octets], { type: csv.type }), csv.nom); });
+  const offrirCsv = (fichier) => {
+    csv = fichier;
+    boutonCsv.disabled = !fichier;
+  };
+  const calcPlan = calculatrice(sectionPlan, {
+    champs: [
+      { key: 'chapitres', label: T('chapters'), type: 'textarea', rows: 6, value: '', placeholder: T('chaptersPlaceholder'), hint: T('chaptersHint') },
+      { key: 'debut', label: T('start'), type: 'date', value: isoLocal(aujourdhui) },
+      { key: 'examen', label: T('exam'), type: 'date', value: isoLocal(dans30) },
+      { key: 'minutes', label: T('minutes'), value: '30', hint: T('minutesHint') },
+    ],
+    incomplet: T('planEmpty'),
+    calculer: ({ chapitres, debut, examen, minutes }) => {
+      // An empty list is the page's starting state, not a mistake.
+      offrirCsv(null);
+      if (chapitres.trim() === '') return null;
+      const entetes = [T('csvDate'), T('csvChapter'), T('csvCycle'), T('csvMinutes')];
+      const { valeur, fichiers } = appel('study-ui.plan', { chapitres, debut, examen, minutes, entetes });
+      if (valeur.seances.length > 0) offrirCsv(fichiers[0]);
+      return valeur;
+    },
+    rendre: (r, zone) => {
+      zone.append(stats([[String(r.seances.length), T('sessions')], [String(r.chapitres.length), T('chaptersCount')], [dateLisible(r.examen), T('examDay')]]));
+      if (r.chapitresIgnores > 0) zone.append(el('p', { class: 'note', text: fill(T('ignored'), { n: r.chapitresIgnores }) }));
+      if (r.seances.length === 0) {
+        zone.append(el('p', { class: 'out-sentence', text: T('noSession') }));
+        return;
+      }
+      zone.append(
+        el('ol', { class: 'study-sessions' }, r.seances.map((s) => el('li', {
+          text: fill(T('sessionLine'), { date: dateLisible(s.date), chapitre: s.chapitre, minutes: n(s.minutes), cycle: n(s.cycle) }),
+        }))),
+        el('p', { class: 'out-sentence', text: fill(T('sessionCount'), { n: n(r.seances.length) }) }),
+      );
+    },
+  });
+  sectionPlan.append(boutonCsv);
 
-// ---- grade needed at the next exam ----
-const sectionFinal = el('section', { class: 'calc-block', 'data-mode': 'final' });
-box.append(sectionFinal);
-calculatrice(sectionFinal, {
-  champs: [
-    { key: 'moyenneActuelle', label: T('currentAverage'), value: '10' },
-    { key: 'poidsActuel', label: T('currentWeight'), value: '1', hint: T('currentWeightHint') },
-    { key: 'poidsSuivant', label: T('nextWeight'), value: '1' },
-    { key: 'objectif', label: T('target'), value: '10' },
-    { key: 'maximum', label: T('maximum'), value: '20' },
-  ],
-  incomplet: T('finalIntro'),
-  calculer: (v) => appel('study-ui.final', v).valeur,
-  rendre: (r, zone) => {
-    if (r.dejaAtteint) {
-      zone.append(el('p', { class: 'out-sentence', text: T('alreadyReached') }));
-      return;
-    }
-    zone.append(
-      stats([[`${n(r.necessaire)} / ${n(r.maximum)}`, T('required')]]),
-      el('p', { class: 'out-sentence', text: fill(T('requiredLine'), { note: n(r.necessaire), max: n(r.maximum) }) }),
-      el('p', { class: r.atteignable ? 'out-sentence' : 'out-sentence err', text: r.atteignable ? T('withinScale') : T('beyondScale') }),
-    );
-  },
-});
+  // ---- grade needed at the next exam ----
+  const sectionFinal = el('section', { class: 'calc-block', 'data-mode': 'final' });
+  box.append(sectionFinal);
+  const calcFinal = calculatrice(sectionFinal, {
+    champs: [
+      { key: 'moyenneActuelle', label: T('currentAverage'), value: '10' },
+      { key: 'poidsActuel', label: T('currentWeight'), value: '1', hint: T('currentWeightHint') },
+      { key: 'poidsSuivant', label: T('nextWeight'), value: '1' },
+      { key: 'objectif', label: T('target'), value: '10' },
+      { key: 'maximum', label: T('maximum'), value: '20' },
+    ],
+    incomplet: T('finalIntro'),
+    calculer: (v) => appel('study-ui.final', v).valeur,
+    rendre: (r, zone) => {
+      if (r.dejaAtteint) {
+        zone.append(el('p', { class: 'out-sentence', text: T('alreadyReached') }));
+        return;
+      }
+      zone.append(
+        stats([[`${n(r.necessaire)} / ${n(r.maximum)}`, T('required')]]),
+        el('p', { class: 'out-sentence', text: fill(T('requiredLine'), { note: n(r.necessaire), max: n(r.maximum) }) }),
+        el('p', { class: r.atteignable ? 'out-sentence' : 'out-sentence err', text: r.atteignable ? T('withinScale') : T('beyondScale') }),
+      );
+    },
+  });
 
-box.append(el('p', { class: 'note', text: T('privacy') }));
+  box.append(el('p', { class: 'note', text: T('privacy') }));
 
-const montrer = () => {
-  sectionPlan.hidden = choix.value !== 'plan';
-  sectionFinal.hidden = choix.value !== 'final';
-};
-choix.addEventListener('change', montrer);
-montrer();
+  const montrer = () => {
+    sectionPlan.hidden = choix.value !== 'plan';
+    sectionFinal.hidden = choix.value !== 'final';
+  };
+  choix.addEventListener('change', montrer);
+  montrer();
+  return { update: () => { montrer(); calcPlan.update(); calcFinal.update(); } };
+}

@@ -107,64 +107,68 @@ const ville = (zone) => T(`zone:${zone}`);
 const maintenant = () => valeurDateHeure();
 const zoneDuPoste = Intl.DateTimeFormat().resolvedOptions().timeZone;
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'reference', label: T('reference'), type: 'select', value: ZONES.includes(zoneDuPoste) ? zoneDuPoste : 'Europe/Paris',
-      options: [...ZONES].sort((a, b) => ville(a).localeCompare(ville(b), lang)).map((z) => [z, ville(z)]) },
-    { key: 'quand', label: T('when'), type: 'date', value: '' },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ reference, quand }) => {
-    if (!quand) return null;
-    try {
-      // Two passes: the offset at the wall time read as UTC gives a first instant, the
-      // offset at that instant the answer.
-      const passe = (d) => moteur.appeler('timezone', { local: quand, decalage: d }).valeur;
-      const { localMs } = passe(0);
-      const d1 = decalage(reference, localMs);
-      const d2 = decalage(reference, passe(d1).instant);
-      let instant = passe(d2).instant;
-      // A wall time skipped by a clock change does not read back: it is taken with the
-      // smaller offset, one hour later, whichever side of Greenwich the city lies.
-      const saute = instant + decalage(reference, instant) * 60000 !== localMs;
-      if (saute) instant = passe(Math.min(d1, d2)).instant;
-      return { reference, instant, saute };
-    } catch (e) {
-      throw new Error(messageErreur(e, T));
-    }
-  },
-  rendre: (r, zone) => {
-    const jourRef = ymd(r.instant, r.reference);
-    zone.append(el('p', { class: 'out-sentence', text: T('sentence').replace('{date}', complet(r.instant, r.reference))
-      .replace('{ville}', ville(r.reference)).replace('{utc}', complet(r.instant, 'UTC')) }));
-    // A wall time skipped by a clock change is shown as the time it became.
-    if (r.saute) {
-      zone.append(el('p', { class: 'note', text: T('gap').replace('{ville}', ville(r.reference)).replace('{heure}', heure(r.instant, r.reference)) }));
-    }
-    const lignes = ZONES.map((z) => ({ z, d: decalage(z, r.instant) })).sort((a, b) => a.d - b.d || ville(a.z).localeCompare(ville(b.z), lang));
-    zone.append(el('table', { class: 'world-clock' }, [
-      el('thead', {}, el('tr', {}, [el('th', { text: T('city') }), el('th', { text: T('time') }), el('th', { text: T('offset') })])),
-      el('tbody', {}, lignes.map(({ z, d }) => {
-        const j = ymd(r.instant, z);
-        const autreJour = j < jourRef ? ` (${T('dayBefore')})` : j > jourRef ? ` (${T('dayAfter')})` : '';
-        return el('tr', { 'data-zone': z, class: z === r.reference ? 'reference' : null }, [
-          el('td', { text: ville(z) }),
-          el('td', { text: `${heure(r.instant, z)} · ${jour(r.instant, z)}${autreJour}` }),
-          el('td', { dir: 'ltr', text: texteDecalage(d) }),
-        ]);
-      })),
-    ]));
-  },
-});
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'reference', label: T('reference'), type: 'select', value: ZONES.includes(zoneDuPoste) ? zoneDuPoste : 'Europe/Paris',
+        options: [...ZONES].sort((a, b) => ville(a).localeCompare(ville(b), lang)).map((z) => [z, ville(z)]) },
+      { key: 'quand', label: T('when'), type: 'date', value: '' },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ reference, quand }) => {
+      if (!quand) return null;
+      try {
+        // Two passes: the offset at the wall time read as UTC gives a first instant, the
+        // offset at that instant the answer.
+        const passe = (d) => moteur.appeler('timezone', { local: quand, decalage: d }).valeur;
+        const { localMs } = passe(0);
+        const d1 = decalage(reference, localMs);
+        const d2 = decalage(reference, passe(d1).instant);
+        let instant = passe(d2).instant;
+        // A wall time skipped by a clock change does not read back: it is taken with the
+        // smaller offset, one hour later, whichever side of Greenwich the city lies.
+        const saute = instant + decalage(reference, instant) * 60000 !== localMs;
+        if (saute) instant = passe(Math.min(d1, d2)).instant;
+        return { reference, instant, saute };
+      } catch (e) {
+        throw new Error(messageErreur(e, T));
+      }
+    },
+    rendre: (r, zone) => {
+      const jourRef = ymd(r.instant, r.reference);
+      zone.append(el('p', { class: 'out-sentence', text: T('sentence').replace('{date}', complet(r.instant, r.reference))
+        .replace('{ville}', ville(r.reference)).replace('{utc}', complet(r.instant, 'UTC')) }));
+      // A wall time skipped by a clock change is shown as the time it became.
+      if (r.saute) {
+        zone.append(el('p', { class: 'note', text: T('gap').replace('{ville}', ville(r.reference)).replace('{heure}', heure(r.instant, r.reference)) }));
+      }
+      const lignes = ZONES.map((z) => ({ z, d: decalage(z, r.instant) })).sort((a, b) => a.d - b.d || ville(a.z).localeCompare(ville(b.z), lang));
+      zone.append(el('table', { class: 'world-clock' }, [
+        el('thead', {}, el('tr', {}, [el('th', { text: T('city') }), el('th', { text: T('time') }), el('th', { text: T('offset') })])),
+        el('tbody', {}, lignes.map(({ z, d }) => {
+          const j = ymd(r.instant, z);
+          const autreJour = j < jourRef ? ` (${T('dayBefore')})` : j > jourRef ? ` (${T('dayAfter')})` : '';
+          return el('tr', { 'data-zone': z, class: z === r.reference ? 'reference' : null }, [
+            el('td', { text: ville(z) }),
+            el('td', { text: `${heure(r.instant, z)} · ${jour(r.instant, z)}${autreJour}` }),
+            el('td', { dir: 'ltr', text: texteDecalage(d) }),
+          ]);
+        })),
+      ]));
+    },
+  });
 
-calc.inputs.quand.type = 'datetime-local';
-calc.inputs.quand.value = maintenant();
-calc.inputs.quand.closest('.field').append(button(T('now'), () => {
+  calc.inputs.quand.type = 'datetime-local';
   calc.inputs.quand.value = maintenant();
-  calc.inputs.reference.value = ZONES.includes(zoneDuPoste) ? zoneDuPoste : calc.inputs.reference.value;
+  calc.inputs.quand.closest('.field').append(button(T('now'), () => {
+    calc.inputs.quand.value = maintenant();
+    calc.inputs.reference.value = ZONES.includes(zoneDuPoste) ? zoneDuPoste : calc.inputs.reference.value;
+    calc.update();
+  }, true));
+  box.append(el('p', { class: 'note', text: T('source') }));
   calc.update();
-}, true));
-box.append(el('p', { class: 'note', text: T('source') }));
-calc.update();
+  return { update: calc.update };
+}

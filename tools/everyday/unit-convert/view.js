@@ -33,45 +33,49 @@ const T = tr('unit-convert', {
 
 const nombre = (v) => formatNombre(v, { maximumFractionDigits: 8 });
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const { grandeurs } = moteur.appeler('unit-convert.unites').valeur;
-const unitesDe = (g) => grandeurs.find((x) => x.id === g)?.unites ?? [];
-const options = (g) => unitesDe(g).map((u) => [u, `${T(`u_${u}`)} (${T(`s_${u}`)})`]);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const { grandeurs } = moteur.appeler('unit-convert.unites').valeur;
+  const unitesDe = (g) => grandeurs.find((x) => x.id === g)?.unites ?? [];
+  const options = (g) => unitesDe(g).map((u) => [u, `${T(`u_${u}`)} (${T(`s_${u}`)})`]);
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'grandeur', label: T('quantity'), type: 'select', value: 'longueur', options: grandeurs.map((g) => [g.id, T(`q_${g.id}`)]) },
-    { key: 'valeur', label: T('value'), value: '1' },
-    { key: 'de', label: T('from'), type: 'select', value: 'in', options: options('longueur') },
-    { key: 'vers', label: T('to'), type: 'select', value: 'cm', options: options('longueur') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: ({ grandeur, valeur, de, vers }) => {
-    return { ...moteur.appeler('unit-convert', { grandeur, valeur, de, vers }).valeur, valeur, de, vers };
-  },
-  rendre: (r, zone) => {
-    zone.append(
-      stats([[nombre(r.resultat), T(`u_${r.vers}`)]]),
-      el('p', { class: 'out-sentence', text: T('sentence').replace('{v}', nombre(r.valeur)).replace('{from}', T(`s_${r.de}`))
-        .replace('{r}', nombre(r.resultat)).replace('{to}', T(`s_${r.vers}`)) }),
-    );
-  },
-});
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'grandeur', label: T('quantity'), type: 'select', value: 'longueur', options: grandeurs.map((g) => [g.id, T(`q_${g.id}`)]) },
+      { key: 'valeur', label: T('value'), value: '1' },
+      { key: 'de', label: T('from'), type: 'select', value: 'in', options: options('longueur') },
+      { key: 'vers', label: T('to'), type: 'select', value: 'cm', options: options('longueur') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: ({ grandeur, valeur, de, vers }) => {
+      return { ...moteur.appeler('unit-convert', { grandeur, valeur, de, vers }).valeur, valeur, de, vers };
+    },
+    rendre: (r, zone) => {
+      zone.append(
+        stats([[nombre(r.resultat), T(`u_${r.vers}`)]]),
+        el('p', { class: 'out-sentence', text: T('sentence').replace('{v}', nombre(r.valeur)).replace('{from}', T(`s_${r.de}`))
+          .replace('{r}', nombre(r.resultat)).replace('{to}', T(`s_${r.vers}`)) }),
+      );
+    },
+  });
 
-const remplir = (select, g, choisie) => {
-  select.replaceChildren(...options(g).map(([v, l]) => el('option', { value: v, text: l })));
-  select.value = choisie;
-};
-// A new quantity brings its own units (the first two by default); this listener runs
-// before the form's own, so the result is computed with the new lists.
-calc.inputs.grandeur.addEventListener('change', () => {
-  const u = unitesDe(calc.inputs.grandeur.value);
-  remplir(calc.inputs.de, calc.inputs.grandeur.value, u[0]);
-  remplir(calc.inputs.vers, calc.inputs.grandeur.value, u[1]);
-});
-box.append(button(T('swap'), () => {
-  const { de, vers } = calc.inputs;
-  [de.value, vers.value] = [vers.value, de.value];
-  calc.update();
-}, true));
+  const remplir = (select, g, choisie) => {
+    select.replaceChildren(...options(g).map(([v, l]) => el('option', { value: v, text: l })));
+    select.value = choisie;
+  };
+  // A new quantity brings its own units (the first two by default); this listener runs
+  // before the form's own, so the result is computed with the new lists.
+  calc.inputs.grandeur.addEventListener('change', () => {
+    const u = unitesDe(calc.inputs.grandeur.value);
+    remplir(calc.inputs.de, calc.inputs.grandeur.value, u[0]);
+    remplir(calc.inputs.vers, calc.inputs.grandeur.value, u[1]);
+  });
+  box.append(button(T('swap'), () => {
+    const { de, vers } = calc.inputs;
+    [de.value, vers.value] = [vers.value, de.value];
+    calc.update();
+  }, true));
+  return { update: calc.update };
+}

@@ -67,86 +67,90 @@ const tailleBin = (t) => `${n(t.binaire, 2, 2)} ${T(`unitBin_${t.palier}`)}`;
 const champNombre = new Intl.NumberFormat(lang, { numberingSystem: 'latn', useGrouping: false, maximumFractionDigits: 3 });
 const UNITES = { Mo: 1e6, Mio: 2 ** 20, Go: 1e9, Gio: 2 ** 30 };
 
-const box = root();
-const moteur = await chargerMoteur('everyday', T);
-const { definitions, cadences, cartes } = moteur.appeler('video-bitrate.presets').valeur;
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('everyday', T);
+  const { definitions, cadences, cartes } = moteur.appeler('video-bitrate.presets').valeur;
 
-const calc = calculatrice(box, {
-  champs: [
-    { key: 'mode', label: T('mode'), type: 'select', value: 'taille', options: [['taille', T('modeSize')], ['debit', T('modeRate')], ['carte', T('modeCard')]] },
-    { key: 'definition', label: T('definition'), type: 'select', value: 'fhd',
-      options: [...definitions.map((d) => [d.id, `${d.nom} (${d.largeur} × ${d.hauteur})`]), ['perso', T('custom')]] },
-    { key: 'largeur', label: T('width'), value: '1920', optional: true },
-    { key: 'hauteur', label: T('height'), value: '1080', optional: true },
-    { key: 'fps', label: T('fps'), type: 'select', value: '25', options: cadences.map((f) => [String(f), n(f, 3)]) },
-    { key: 'videoMbps', label: T('video'), value: '12' },
-    { key: 'audioKbps', label: T('audio'), value: '256' },
-    { key: 'h', label: T('hours'), value: '0', optional: true },
-    { key: 'm', label: T('minutes'), value: '10', optional: true },
-    { key: 's', label: T('seconds'), value: '0', optional: true },
-    { key: 'cible', label: T('target'), value: '25', optional: true },
-    { key: 'unite', label: T('targetUnit'), type: 'select', value: 'Mo', options: Object.keys(UNITES).map((u) => [u, T(`unit_${u.startsWith('M') ? 2 : 3}`) + (u.includes('i') ? ` / ${T(`unitBin_${u.startsWith('M') ? 2 : 3}`)}` : '')]) },
-    { key: 'carte', label: T('card'), type: 'select', value: '128',
-      options: [...cartes.map((g) => [String(g), g >= 1000 ? fill(T('diskName'), { n: n(g / 1000) }) : fill(T('cardName'), { n: n(g) })]), ['perso', T('custom')]] },
-    { key: 'carteGo', label: T('cardSize'), value: '128', optional: true },
-    { key: 'partUtile', label: T('share'), value: '97', hint: T('shareHint') },
-  ],
-  incomplet: T('fillIn'),
-  calculer: (v) => {
-    const perso = v.definition === 'perso';
-    if (perso && (v.largeur === null || v.hauteur === null)) return null;
-    if (v.mode === 'debit' && v.cible === null) return null;
-    // An empty part of the duration counts as zero; no duration at all is incomplete.
-    if (v.mode !== 'carte' && v.h === null && v.m === null && v.s === null) return null;
-    if (v.mode === 'carte' && v.carte === 'perso' && v.carteGo === null) return null;
-    const args = {
-      mode: v.mode, definition: v.definition, fps: Number(v.fps), videoMbps: v.videoMbps, audioKbps: v.audioKbps,
-      secondes: (v.h ?? 0) * 3600 + (v.m ?? 0) * 60 + (v.s ?? 0), partUtile: v.partUtile,
-      cibleOctets: (v.cible ?? 0) * UNITES[v.unite], carteGo: v.carte === 'perso' ? v.carteGo : Number(v.carte),
-    };
-    if (perso) Object.assign(args, { largeur: v.largeur, hauteur: v.hauteur });
-    return { ...moteur.appeler('video-bitrate', args).valeur, entree: v };
-  },
-  rendre: (r, zone) => {
-    const mode = r.entree.mode;
-    const duree = r.hms;
-    const tiles = mode === 'taille' ? [[taille(r.taille), T('sizeDec')], [tailleBin(r.taille), T('sizeBin')]]
-      : mode === 'debit' ? [[`${n(r.videoMbps, 3)} Mbit/s`, T('videoRate')], [`${n(r.totalMbps, 3)} Mbit/s`, T('totalRate')]]
-        : [[duree, T('runtime')], [taille(r.taille), T('usable')]];
-    tiles.push([n(r.bitsParPixel, 3, 3), T('bpp')]);
-    const phrase = mode === 'taille' ? 'sentenceSize' : mode === 'debit' ? 'sentenceRate' : 'sentenceCard';
-    const part = Math.min(100, Math.max(50, r.entree.partUtile));
-    zone.append(
-      stats(tiles),
-      el('p', { class: 'out-sentence', text: fill(T(phrase), { total: n(r.totalMbps, 3), video: n(r.videoMbps, 3), duree, dec: taille(r.taille), bin: tailleBin(r.taille) }) }),
-      el('p', { class: 'out-sentence verdict', text: T(`verdict_${r.verdict}`) }),
-      out([
-        fill(T('detailBytes'), { v: n(r.octets, 0) }),
-        fill(T('detailMinute'), { v: `${taille(r.parMinute)} (${tailleBin(r.parMinute)})` }),
-        fill(T('detailHour'), { v: `${taille(r.parHeure)} (${tailleBin(r.parHeure)})` }),
-        fill(T('detailPixels'), { v: n(r.pixelsParSeconde, 0) }),
-        fill(T('detailRaw'), { b8: taille(r.brut8), b10: taille(r.brut10), ratio: n(r.compression, 1) }),
-        fill(T('detailCards'), { c: r.hms128Go, d: r.hms1To, part: n(part, 2) }),
-      ].join('\n')),
-    );
-    // In bit-rate mode the computed video rate goes back into its field.
-    if (mode === 'debit') calc.inputs.videoMbps.value = champNombre.format(r.videoMbps);
-  },
-});
+  const calc = calculatrice(box, {
+    champs: [
+      { key: 'mode', label: T('mode'), type: 'select', value: 'taille', options: [['taille', T('modeSize')], ['debit', T('modeRate')], ['carte', T('modeCard')]] },
+      { key: 'definition', label: T('definition'), type: 'select', value: 'fhd',
+        options: [...definitions.map((d) => [d.id, `${d.nom} (${d.largeur} × ${d.hauteur})`]), ['perso', T('custom')]] },
+      { key: 'largeur', label: T('width'), value: '1920', optional: true },
+      { key: 'hauteur', label: T('height'), value: '1080', optional: true },
+      { key: 'fps', label: T('fps'), type: 'select', value: '25', options: cadences.map((f) => [String(f), n(f, 3)]) },
+      { key: 'videoMbps', label: T('video'), value: '12' },
+      { key: 'audioKbps', label: T('audio'), value: '256' },
+      { key: 'h', label: T('hours'), value: '0', optional: true },
+      { key: 'm', label: T('minutes'), value: '10', optional: true },
+      { key: 's', label: T('seconds'), value: '0', optional: true },
+      { key: 'cible', label: T('target'), value: '25', optional: true },
+      { key: 'unite', label: T('targetUnit'), type: 'select', value: 'Mo', options: Object.keys(UNITES).map((u) => [u, T(`unit_${u.startsWith('M') ? 2 : 3}`) + (u.includes('i') ? ` / ${T(`unitBin_${u.startsWith('M') ? 2 : 3}`)}` : '')]) },
+      { key: 'carte', label: T('card'), type: 'select', value: '128',
+        options: [...cartes.map((g) => [String(g), g >= 1000 ? fill(T('diskName'), { n: n(g / 1000) }) : fill(T('cardName'), { n: n(g) })]), ['perso', T('custom')]] },
+      { key: 'carteGo', label: T('cardSize'), value: '128', optional: true },
+      { key: 'partUtile', label: T('share'), value: '97', hint: T('shareHint') },
+    ],
+    incomplet: T('fillIn'),
+    calculer: (v) => {
+      const perso = v.definition === 'perso';
+      if (perso && (v.largeur === null || v.hauteur === null)) return null;
+      if (v.mode === 'debit' && v.cible === null) return null;
+      // An empty part of the duration counts as zero; no duration at all is incomplete.
+      if (v.mode !== 'carte' && v.h === null && v.m === null && v.s === null) return null;
+      if (v.mode === 'carte' && v.carte === 'perso' && v.carteGo === null) return null;
+      const args = {
+        mode: v.mode, definition: v.definition, fps: Number(v.fps), videoMbps: v.videoMbps, audioKbps: v.audioKbps,
+        secondes: (v.h ?? 0) * 3600 + (v.m ?? 0) * 60 + (v.s ?? 0), partUtile: v.partUtile,
+        cibleOctets: (v.cible ?? 0) * UNITES[v.unite], carteGo: v.carte === 'perso' ? v.carteGo : Number(v.carte),
+      };
+      if (perso) Object.assign(args, { largeur: v.largeur, hauteur: v.hauteur });
+      return { ...moteur.appeler('video-bitrate', args).valeur, entree: v };
+    },
+    rendre: (r, zone) => {
+      const mode = r.entree.mode;
+      const duree = r.hms;
+      const tiles = mode === 'taille' ? [[taille(r.taille), T('sizeDec')], [tailleBin(r.taille), T('sizeBin')]]
+        : mode === 'debit' ? [[`${n(r.videoMbps, 3)} Mbit/s`, T('videoRate')], [`${n(r.totalMbps, 3)} Mbit/s`, T('totalRate')]]
+          : [[duree, T('runtime')], [taille(r.taille), T('usable')]];
+      tiles.push([n(r.bitsParPixel, 3, 3), T('bpp')]);
+      const phrase = mode === 'taille' ? 'sentenceSize' : mode === 'debit' ? 'sentenceRate' : 'sentenceCard';
+      const part = Math.min(100, Math.max(50, r.entree.partUtile));
+      zone.append(
+        stats(tiles),
+        el('p', { class: 'out-sentence', text: fill(T(phrase), { total: n(r.totalMbps, 3), video: n(r.videoMbps, 3), duree, dec: taille(r.taille), bin: tailleBin(r.taille) }) }),
+        el('p', { class: 'out-sentence verdict', text: T(`verdict_${r.verdict}`) }),
+        out([
+          fill(T('detailBytes'), { v: n(r.octets, 0) }),
+          fill(T('detailMinute'), { v: `${taille(r.parMinute)} (${tailleBin(r.parMinute)})` }),
+          fill(T('detailHour'), { v: `${taille(r.parHeure)} (${tailleBin(r.parHeure)})` }),
+          fill(T('detailPixels'), { v: n(r.pixelsParSeconde, 0) }),
+          fill(T('detailRaw'), { b8: taille(r.brut8), b10: taille(r.brut10), ratio: n(r.compression, 1) }),
+          fill(T('detailCards'), { c: r.hms128Go, d: r.hms1To, part: n(part, 2) }),
+        ].join('\n')),
+      );
+      // In bit-rate mode the computed video rate goes back into its field.
+      if (mode === 'debit') calc.inputs.videoMbps.value = champNombre.format(r.videoMbps);
+    },
+  });
 
-// Only the fields of the chosen calculation are shown.
-const champ = (key) => calc.inputs[key].closest('.field');
-const montrer = () => {
-  const mode = calc.inputs.mode.value;
-  const perso = calc.inputs.definition.value === 'perso';
-  champ('largeur').hidden = !perso;
-  champ('hauteur').hidden = !perso;
-  for (const k of ['h', 'm', 's']) champ(k).hidden = mode === 'carte';
-  champ('cible').hidden = mode !== 'debit';
-  champ('unite').hidden = mode !== 'debit';
-  champ('videoMbps').querySelector('input').readOnly = mode === 'debit';
-  for (const k of ['carte', 'partUtile']) champ(k).hidden = mode !== 'carte';
-  champ('carteGo').hidden = mode !== 'carte' || calc.inputs.carte.value !== 'perso';
-};
-for (const k of ['mode', 'definition', 'carte']) calc.inputs[k].addEventListener('change', montrer);
-montrer();
+  // Only the fields of the chosen calculation are shown.
+  const champ = (key) => calc.inputs[key].closest('.field');
+  const montrer = () => {
+    const mode = calc.inputs.mode.value;
+    const perso = calc.inputs.definition.value === 'perso';
+    champ('largeur').hidden = !perso;
+    champ('hauteur').hidden = !perso;
+    for (const k of ['h', 'm', 's']) champ(k).hidden = mode === 'carte';
+    champ('cible').hidden = mode !== 'debit';
+    champ('unite').hidden = mode !== 'debit';
+    champ('videoMbps').querySelector('input').readOnly = mode === 'debit';
+    for (const k of ['carte', 'partUtile']) champ(k).hidden = mode !== 'carte';
+    champ('carteGo').hidden = mode !== 'carte' || calc.inputs.carte.value !== 'perso';
+  };
+  for (const k of ['mode', 'definition', 'carte']) calc.inputs[k].addEventListener('change', montrer);
+  montrer();
+  return { update: calc.update };
+}

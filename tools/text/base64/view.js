@@ -22,60 +22,64 @@ const T = tr('base64', {
 
 const MODES = [['encoder', T('encode')], ['decoder', T('decode')]];
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const saisie = el('textarea', { rows: 8, dir: 'auto', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
-const resultat = el('textarea', { rows: 8, dir: 'auto', readonly: true, spellcheck: 'false' });
-const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
-let sens = null;
+  const saisie = el('textarea', { rows: 8, dir: 'auto', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
+  const resultat = el('textarea', { rows: 8, dir: 'auto', readonly: true, spellcheck: 'false' });
+  const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
+  let sens = null;
 
-const boutons = MODES.map(([nom, libelle], i) => {
-  const b = button(libelle, () => { sens = nom; update(); }, i > 0);
-  b.dataset.sens = nom;
-  b.setAttribute('aria-pressed', 'false');
-  return b;
-});
-const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
-const btnReprendre = button(T('useResult'), () => {
-  saisie.value = resultat.value;
-  saisie.focus();
+  const boutons = MODES.map(([nom, libelle], i) => {
+    const b = button(libelle, () => { sens = nom; update(); }, i > 0);
+    b.dataset.sens = nom;
+    b.setAttribute('aria-pressed', 'false');
+    return b;
+  });
+  const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
+  const btnReprendre = button(T('useResult'), () => {
+    saisie.value = resultat.value;
+    saisie.focus();
+    update();
+  }, true);
+
+  box.append(
+    field(T('input'), saisie, T('hint')),
+    el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
+    message,
+    field(T('result'), resultat),
+    el('div', { class: 'row actions' }, [btnCopier, btnReprendre]),
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  function ecrire(texte) {
+    resultat.value = texte;
+    btnCopier.disabled = btnReprendre.disabled = texte === '';
+  }
+
+  function update() {
+    for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.sens === sens));
+    if (sens === null || saisie.value === '') {
+      ecrire('');
+      return annoncer(message, T('fillIn'), 'fill-in');
+    }
+    // A lone surrogate has no UTF-8 form: such text can be neither encoded nor Base64.
+    if (!estBienForme(saisie.value)) {
+      ecrire('');
+      return annoncer(message, T(sens === 'encoder' ? 'encodage' : 'base64Invalide'), 'err');
+    }
+    try {
+      ecrire(moteur.appeler('base64', { texte: saisie.value, sens }).valeur.texte);
+      annoncer(message, '', '');
+    } catch (e) {
+      ecrire('');
+      annoncer(message, messageErreur(e, T), 'err');
+    }
+  }
+
+  saisie.addEventListener('input', update);
   update();
-}, true);
-
-box.append(
-  field(T('input'), saisie, T('hint')),
-  el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
-  message,
-  field(T('result'), resultat),
-  el('div', { class: 'row actions' }, [btnCopier, btnReprendre]),
-  el('p', { class: 'note', text: T('local') }),
-);
-
-function ecrire(texte) {
-  resultat.value = texte;
-  btnCopier.disabled = btnReprendre.disabled = texte === '';
+  return { update: update };
 }
-
-function update() {
-  for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.sens === sens));
-  if (sens === null || saisie.value === '') {
-    ecrire('');
-    return annoncer(message, T('fillIn'), 'fill-in');
-  }
-  // A lone surrogate has no UTF-8 form: such text can be neither encoded nor Base64.
-  if (!estBienForme(saisie.value)) {
-    ecrire('');
-    return annoncer(message, T(sens === 'encoder' ? 'encodage' : 'base64Invalide'), 'err');
-  }
-  try {
-    ecrire(moteur.appeler('base64', { texte: saisie.value, sens }).valeur.texte);
-    annoncer(message, '', '');
-  } catch (e) {
-    ecrire('');
-    annoncer(message, messageErreur(e, T), 'err');
-  }
-}
-
-saisie.addEventListener('input', update);
-update();

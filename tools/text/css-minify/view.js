@@ -24,65 +24,69 @@ const ko = (v) => `${nombre(v, { minimumFractionDigits: 1, maximumFractionDigits
 const pourcent = (v) => nombre(v / 100, { style: 'percent', maximumFractionDigits: 0 });
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD.
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const saisie = el('textarea', { rows: 12, spellcheck: 'false', autocomplete: 'off', dir: 'ltr', placeholder: T('placeholder') });
-const raccourcir = el('input', { type: 'checkbox', checked: true });
-const resultat = el('textarea', { rows: 8, readonly: true, spellcheck: 'false', dir: 'ltr', class: 'css-result' });
-const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
-const chiffres = el('div', { 'aria-live': 'polite' });
+  const saisie = el('textarea', { rows: 12, spellcheck: 'false', autocomplete: 'off', dir: 'ltr', placeholder: T('placeholder') });
+  const raccourcir = el('input', { type: 'checkbox', checked: true });
+  const resultat = el('textarea', { rows: 8, readonly: true, spellcheck: 'false', dir: 'ltr', class: 'css-result' });
+  const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const chiffres = el('div', { 'aria-live': 'polite' });
 
-const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier));
-const btnTelecharger = button(T('download'), () => {
-  try {
-    const { fichiers: [f] } = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked, fichier: true });
-    download(new Blob([f.octets], { type: f.type }), f.nom);
-  } catch (e) {
-    annoncer(message, messageErreur(e, T), 'err');
+  const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier));
+  const btnTelecharger = button(T('download'), () => {
+    try {
+      const { fichiers: [f] } = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked, fichier: true });
+      download(new Blob([f.octets], { type: f.type }), f.nom);
+    } catch (e) {
+      annoncer(message, messageErreur(e, T), 'err');
+    }
+  }, true);
+
+  box.append(
+    field(T('source'), saisie),
+    el('div', { class: 'field' }, [el('label', {}, [raccourcir, ` ${T('shorten')}`]), el('p', { class: 'hint', text: T('shortenHint') })]),
+    message,
+    chiffres,
+    field(T('result'), resultat),
+    el('div', { class: 'row actions' }, [btnCopier, btnTelecharger]),
+    el('p', { class: 'note', text: T('licence') }),
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  function vider() {
+    resultat.value = '';
+    chiffres.replaceChildren();
+    btnCopier.disabled = btnTelecharger.disabled = true;
   }
-}, true);
 
-box.append(
-  field(T('source'), saisie),
-  el('div', { class: 'field' }, [el('label', {}, [raccourcir, ` ${T('shorten')}`]), el('p', { class: 'hint', text: T('shortenHint') })]),
-  message,
-  chiffres,
-  field(T('result'), resultat),
-  el('div', { class: 'row actions' }, [btnCopier, btnTelecharger]),
-  el('p', { class: 'note', text: T('licence') }),
-  el('p', { class: 'note', text: T('local') }),
-);
+  function update() {
+    if (saisie.value.trim() === '') {
+      vider();
+      return annoncer(message, T('fillIn'), 'fill-in');
+    }
+    let r;
+    try {
+      r = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked }).valeur;
+    } catch (e) {
+      vider();
+      return annoncer(message, messageErreur(e, T), 'err');
+    }
+    annoncer(message, '', '');
+    resultat.value = r.css;
+    chiffres.replaceChildren(stats([
+      [ko(r.avantKo), t('before')],
+      [ko(r.apresKo), t('after')],
+      [pourcent(r.gain), T('saving')],
+      [nombre(r.commentaires), T('comments')],
+    ]));
+    btnCopier.disabled = btnTelecharger.disabled = false;
+  }
 
-function vider() {
-  resultat.value = '';
-  chiffres.replaceChildren();
-  btnCopier.disabled = btnTelecharger.disabled = true;
+  saisie.addEventListener('input', update);
+  raccourcir.addEventListener('change', update);
+  update();
+  return { update: update };
 }
-
-function update() {
-  if (saisie.value.trim() === '') {
-    vider();
-    return annoncer(message, T('fillIn'), 'fill-in');
-  }
-  let r;
-  try {
-    r = moteur.appeler('css-minify', { css: bienForme(saisie.value), raccourcir: raccourcir.checked }).valeur;
-  } catch (e) {
-    vider();
-    return annoncer(message, messageErreur(e, T), 'err');
-  }
-  annoncer(message, '', '');
-  resultat.value = r.css;
-  chiffres.replaceChildren(stats([
-    [ko(r.avantKo), t('before')],
-    [ko(r.apresKo), t('after')],
-    [pourcent(r.gain), T('saving')],
-    [nombre(r.commentaires), T('comments')],
-  ]));
-  btnCopier.disabled = btnTelecharger.disabled = false;
-}
-
-saisie.addEventListener('input', update);
-raccourcir.addEventListener('change', update);
-update();

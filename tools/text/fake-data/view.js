@@ -53,90 +53,94 @@ const aujourdhui = () => {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 };
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const graine = el('input', { name: 'graine', type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
-graine.value = 'quorix';
-const btnTirage = button(T('reroll'), () => {
-  graine.value = String(crypto.getRandomValues(new Uint32Array(1))[0]);
+  const graine = el('input', { name: 'graine', type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
+  graine.value = 'quorix';
+  const btnTirage = button(T('reroll'), () => {
+    graine.value = String(crypto.getRandomValues(new Uint32Array(1))[0]);
+    update();
+  }, true);
+  const lignes = el('input', { name: 'lignes', type: 'number', min: 1, max: 5000, step: 1, inputmode: 'numeric' });
+  lignes.value = '25';
+  const format = el('select', { name: 'format' }, ['csv', 'json', 'sql'].map((f) => el('option', { value: f, text: f.toUpperCase() })));
+  const table = el('input', { name: 'table', type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
+  table.value = 'clients';
+  const champTable = field(T('table'), table, T('tableHint'));
+
+  const coches = CHAMPS.map((cle) => {
+    const input = el('input', { type: 'checkbox', checked: DEFAUT.has(cle), 'data-champ': cle });
+    return { cle, input, node: el('label', { class: 'fake-field' }, [input, ` ${T(cle)}`]) };
+  });
+  const grille = el('div', { class: 'fake-fields', role: 'group', 'aria-label': T('fields') }, coches.map((c) => c.node));
+
+  const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const infoTable = el('p', { class: 'note' });
+  const apercu = el('div', { class: 'fake-preview' });
+  let fichier = null;
+  const btnTelecharger = button(T('download'), () => fichier && download(new Blob([fichier.octets], { type: fichier.type }), fichier.nom));
+  const btnCopier = button(T('copyAll'), () => fichier && copy(new TextDecoder().decode(fichier.octets), btnCopier), true);
+
+  box.append(
+    el('div', { class: 'row' }, [field(T('seed'), graine, T('seedHint')), btnTirage]),
+    field(T('rows'), lignes),
+    el('fieldset', { class: 'field' }, [el('legend', { text: T('fields') }), grille]),
+    field(T('format'), format),
+    champTable,
+    message,
+    infoTable,
+    apercu,
+    el('div', { class: 'row actions' }, [btnTelecharger, btnCopier]),
+    el('p', { class: 'note', text: T('fiction') }),
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  function effacer() {
+    fichier = null;
+    apercu.replaceChildren();
+    infoTable.textContent = '';
+    infoTable.hidden = true;
+    btnTelecharger.disabled = btnCopier.disabled = true;
+    btnTelecharger.textContent = fill(T('download'), { file: `donnees-de-test.${format.value}` });
+  }
+
+  function update() {
+    champTable.hidden = format.value !== 'sql';
+    if (lignes.value.trim() === '') {
+      effacer();
+      annoncer(message, T('fillIn'), 'fill-in');
+      return;
+    }
+    let r;
+    try {
+      r = moteur.appeler('fake-data', {
+        graine: bienForme(graine.value), lignes: Number(lignes.value), format: format.value, table: bienForme(table.value),
+        champs: coches.filter((c) => c.input.checked).map((c) => c.cle), aujourdhui: aujourdhui(), locale: LOCALE,
+      });
+    } catch (e) {
+      effacer();
+      annoncer(message, messageErreur(e, T), 'err');
+      return;
+    }
+    const v = r.valeur;
+    fichier = r.fichiers[0];
+    annoncer(message, fill(T('summary'), { rows: nombre(v.lignes), shown: nombre(v.apercu.length) }), 'success');
+    infoTable.textContent = format.value === 'sql' ? fill(T('tableUsed'), { table: v.table }) : '';
+    infoTable.hidden = format.value !== 'sql';
+    apercu.replaceChildren(el('table', { class: 'fake-table', 'aria-label': T('previewLabel') }, [
+      el('thead', {}, el('tr', {}, v.colonnes.map((c) => el('th', { dir: 'ltr', text: c })))),
+      el('tbody', {}, v.apercu.map((l) => el('tr', {}, l.map((c) => el('td', { dir: 'auto', text: c }))))),
+    ]));
+    btnTelecharger.disabled = btnCopier.disabled = false;
+    btnTelecharger.textContent = fill(T('download'), { file: fichier.nom });
+  }
+
+  for (const n of [graine, lignes, table]) n.addEventListener('input', update);
+  format.addEventListener('change', update);
+  for (const c of coches) c.input.addEventListener('change', update);
   update();
-}, true);
-const lignes = el('input', { name: 'lignes', type: 'number', min: 1, max: 5000, step: 1, inputmode: 'numeric' });
-lignes.value = '25';
-const format = el('select', { name: 'format' }, ['csv', 'json', 'sql'].map((f) => el('option', { value: f, text: f.toUpperCase() })));
-const table = el('input', { name: 'table', type: 'text', spellcheck: 'false', autocomplete: 'off', dir: 'ltr' });
-table.value = 'clients';
-const champTable = field(T('table'), table, T('tableHint'));
-
-const coches = CHAMPS.map((cle) => {
-  const input = el('input', { type: 'checkbox', checked: DEFAUT.has(cle), 'data-champ': cle });
-  return { cle, input, node: el('label', { class: 'fake-field' }, [input, ` ${T(cle)}`]) };
-});
-const grille = el('div', { class: 'fake-fields', role: 'group', 'aria-label': T('fields') }, coches.map((c) => c.node));
-
-const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
-const infoTable = el('p', { class: 'note' });
-const apercu = el('div', { class: 'fake-preview' });
-let fichier = null;
-const btnTelecharger = button(T('download'), () => fichier && download(new Blob([fichier.octets], { type: fichier.type }), fichier.nom));
-const btnCopier = button(T('copyAll'), () => fichier && copy(new TextDecoder().decode(fichier.octets), btnCopier), true);
-
-box.append(
-  el('div', { class: 'row' }, [field(T('seed'), graine, T('seedHint')), btnTirage]),
-  field(T('rows'), lignes),
-  el('fieldset', { class: 'field' }, [el('legend', { text: T('fields') }), grille]),
-  field(T('format'), format),
-  champTable,
-  message,
-  infoTable,
-  apercu,
-  el('div', { class: 'row actions' }, [btnTelecharger, btnCopier]),
-  el('p', { class: 'note', text: T('fiction') }),
-  el('p', { class: 'note', text: T('local') }),
-);
-
-function effacer() {
-  fichier = null;
-  apercu.replaceChildren();
-  infoTable.textContent = '';
-  infoTable.hidden = true;
-  btnTelecharger.disabled = btnCopier.disabled = true;
-  btnTelecharger.textContent = fill(T('download'), { file: `donnees-de-test.${format.value}` });
+  return { update: update };
 }
-
-function update() {
-  champTable.hidden = format.value !== 'sql';
-  if (lignes.value.trim() === '') {
-    effacer();
-    annoncer(message, T('fillIn'), 'fill-in');
-    return;
-  }
-  let r;
-  try {
-    r = moteur.appeler('fake-data', {
-      graine: bienForme(graine.value), lignes: Number(lignes.value), format: format.value, table: bienForme(table.value),
-      champs: coches.filter((c) => c.input.checked).map((c) => c.cle), aujourdhui: aujourdhui(), locale: LOCALE,
-    });
-  } catch (e) {
-    effacer();
-    annoncer(message, messageErreur(e, T), 'err');
-    return;
-  }
-  const v = r.valeur;
-  fichier = r.fichiers[0];
-  annoncer(message, fill(T('summary'), { rows: nombre(v.lignes), shown: nombre(v.apercu.length) }), 'success');
-  infoTable.textContent = format.value === 'sql' ? fill(T('tableUsed'), { table: v.table }) : '';
-  infoTable.hidden = format.value !== 'sql';
-  apercu.replaceChildren(el('table', { class: 'fake-table', 'aria-label': T('previewLabel') }, [
-    el('thead', {}, el('tr', {}, v.colonnes.map((c) => el('th', { dir: 'ltr', text: c })))),
-    el('tbody', {}, v.apercu.map((l) => el('tr', {}, l.map((c) => el('td', { dir: 'auto', text: c }))))),
-  ]));
-  btnTelecharger.disabled = btnCopier.disabled = false;
-  btnTelecharger.textContent = fill(T('download'), { file: fichier.nom });
-}
-
-for (const n of [graine, lignes, table]) n.addEventListener('input', update);
-format.addEventListener('change', update);
-for (const c of coches) c.input.addEventListener('change', update);
-update();

@@ -23,77 +23,81 @@ const T = tr('hash', {
 const ALGORITHMES = [['SHA-256', 'SHA-256'], ['SHA-1', T('sha1')], ['SHA-384', 'SHA-384'], ['SHA-512', 'SHA-512']];
 const hex = (tampon) => Array.from(new Uint8Array(tampon), (b) => b.toString(16).padStart(2, '0')).join('');
 
-const box = root();
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
 
-const algorithme = el('select', {}, ALGORITHMES.map(([v, libelle]) => el('option', { value: v, text: libelle })));
-const saisie = el('textarea', { rows: 5, dir: 'auto', spellcheck: 'false', placeholder: T('placeholder') });
-const btnTexte = button(T('digestText'), () => calculer({ texte: true }));
-const picker = filePicker('', (fichiers) => { if (fichiers.length) calculer({ fichier: fichiers[0] }); });
-const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
-const empreinte = el('div', { class: 'out digest', dir: 'ltr', hidden: true });
-const noteSha1 = el('p', { class: 'note caution', text: T('sha1Note'), hidden: true });
-const btnCopier = button(T('copy'), () => copy(empreinte.textContent, btnCopier), true);
-btnCopier.disabled = true;
-
-box.append(
-  field(T('algorithm'), algorithme),
-  noteSha1,
-  field(T('text'), saisie),
-  el('div', { class: 'row' }, btnTexte),
-  el('div', { class: 'field' }, [el('span', { class: 'hash-file-label', text: T('file') }), picker]),
-  message,
-  empreinte,
-  el('div', { class: 'row actions' }, btnCopier),
-  el('p', { class: 'note', text: T('local') }),
-);
-
-let source = null;  // { texte: true } or { fichier }: what the digest shown is of
-let tour = 0;       // only the latest request may write its answer
-
-function effacer() {
-  empreinte.hidden = true;
-  empreinte.textContent = '';
+  const algorithme = el('select', {}, ALGORITHMES.map(([v, libelle]) => el('option', { value: v, text: libelle })));
+  const saisie = el('textarea', { rows: 5, dir: 'auto', spellcheck: 'false', placeholder: T('placeholder') });
+  const btnTexte = button(T('digestText'), () => calculer({ texte: true }));
+  const picker = filePicker('', (fichiers) => { if (fichiers.length) calculer({ fichier: fichiers[0] }); });
+  const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
+  const empreinte = el('div', { class: 'out digest', dir: 'ltr', hidden: true });
+  const noteSha1 = el('p', { class: 'note caution', text: T('sha1Note'), hidden: true });
+  const btnCopier = button(T('copy'), () => copy(empreinte.textContent, btnCopier), true);
   btnCopier.disabled = true;
-}
 
-async function calculer(quoi) {
-  source = quoi;
-  const n = ++tour;
-  const nom = algorithme.value;
-  effacer();
-  annoncer(message, t('computing'), '');
-  if (!globalThis.crypto?.subtle) return annoncer(message, T('unavailable'), 'err');
-  let octets, legende;
-  try {
-    if (quoi.fichier) {
-      octets = await quoi.fichier.arrayBuffer();
-      legende = fill(T('ofFile'), { algorithm: nom, name: quoi.fichier.name, size: humanSize(quoi.fichier.size) });
-    } else {
-      // The text's UTF-8 bytes; a lone surrogate becomes U+FFFD, as the platform encodes it.
-      octets = new TextEncoder().encode(saisie.value);
-      legende = fill(T('ofText'), { algorithm: nom, size: humanSize(octets.byteLength) });
+  box.append(
+    field(T('algorithm'), algorithme),
+    noteSha1,
+    field(T('text'), saisie),
+    el('div', { class: 'row' }, btnTexte),
+    el('div', { class: 'field' }, [el('span', { class: 'hash-file-label', text: T('file') }), picker]),
+    message,
+    empreinte,
+    el('div', { class: 'row actions' }, btnCopier),
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  let source = null;  // { texte: true } or { fichier }: what the digest shown is of
+  let tour = 0;       // only the latest request may write its answer
+
+  function effacer() {
+    empreinte.hidden = true;
+    empreinte.textContent = '';
+    btnCopier.disabled = true;
+  }
+
+  async function calculer(quoi) {
+    source = quoi;
+    const n = ++tour;
+    const nom = algorithme.value;
+    effacer();
+    annoncer(message, t('computing'), '');
+    if (!globalThis.crypto?.subtle) return annoncer(message, T('unavailable'), 'err');
+    let octets, legende;
+    try {
+      if (quoi.fichier) {
+        octets = await quoi.fichier.arrayBuffer();
+        legende = fill(T('ofFile'), { algorithm: nom, name: quoi.fichier.name, size: humanSize(quoi.fichier.size) });
+      } else {
+        // The text's UTF-8 bytes; a lone surrogate becomes U+FFFD, as the platform encodes it.
+        octets = new TextEncoder().encode(saisie.value);
+        legende = fill(T('ofText'), { algorithm: nom, size: humanSize(octets.byteLength) });
+      }
+    } catch {
+      if (n === tour) annoncer(message, t('unreadable'), 'err');
+      return;
     }
-  } catch {
-    if (n === tour) annoncer(message, t('unreadable'), 'err');
-    return;
+    let resultat;
+    try {
+      resultat = hex(await crypto.subtle.digest(nom, octets));
+    } catch (e) {
+      if (n === tour) annoncer(message, e?.message || T('unavailable'), 'err');
+      return;
+    }
+    if (n !== tour) return;
+    annoncer(message, legende, 'success');
+    empreinte.textContent = resultat;
+    empreinte.hidden = false;
+    btnCopier.disabled = false;
   }
-  let resultat;
-  try {
-    resultat = hex(await crypto.subtle.digest(nom, octets));
-  } catch (e) {
-    if (n === tour) annoncer(message, e?.message || T('unavailable'), 'err');
-    return;
-  }
-  if (n !== tour) return;
-  annoncer(message, legende, 'success');
-  empreinte.textContent = resultat;
-  empreinte.hidden = false;
-  btnCopier.disabled = false;
-}
 
-algorithme.addEventListener('change', () => {
-  noteSha1.hidden = algorithme.value !== 'SHA-1';
-  if (source) calculer(source);
-});
-// Once the text was digested, its digest follows the typing.
-saisie.addEventListener('input', () => { if (source?.texte) calculer(source); });
+  algorithme.addEventListener('change', () => {
+    noteSha1.hidden = algorithme.value !== 'SHA-1';
+    if (source) calculer(source);
+  });
+  // Once the text was digested, its digest follows the typing.
+  saisie.addEventListener('input', () => { if (source?.texte) calculer(source); });
+  return { update: () => (source ? calculer(source) : undefined) };
+}

@@ -40,56 +40,60 @@ const MODES = [['formater', T('format')], ['compacter', T('compact')], ['valider
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD, one unit too,
 // so that positions stay those of the text typed.
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const saisie = el('textarea', { rows: 12, dir: 'ltr', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
-const resultat = el('textarea', { rows: 12, dir: 'ltr', readonly: true, spellcheck: 'false' });
-const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
-let mode = null;
+  const saisie = el('textarea', { rows: 12, dir: 'ltr', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
+  const resultat = el('textarea', { rows: 12, dir: 'ltr', readonly: true, spellcheck: 'false' });
+  const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
+  let mode = null;
 
-const boutons = MODES.map(([nom, libelle], i) => {
-  const b = button(libelle, () => { mode = nom; update(); }, i > 0);
-  b.dataset.mode = nom;
-  b.setAttribute('aria-pressed', 'false');
-  return b;
-});
-const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
+  const boutons = MODES.map(([nom, libelle], i) => {
+    const b = button(libelle, () => { mode = nom; update(); }, i > 0);
+    b.dataset.mode = nom;
+    b.setAttribute('aria-pressed', 'false');
+    return b;
+  });
+  const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
 
-box.append(
-  field(T('input'), saisie),
-  el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
-  message,
-  field(T('result'), resultat),
-  el('div', { class: 'row actions' }, btnCopier),
-  el('p', { class: 'note', text: T('local') }),
-);
+  box.append(
+    field(T('input'), saisie),
+    el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
+    message,
+    field(T('result'), resultat),
+    el('div', { class: 'row actions' }, btnCopier),
+    el('p', { class: 'note', text: T('local') }),
+  );
 
-function ecrire(texte) {
-  resultat.value = texte;
-  btnCopier.disabled = texte === '';
-}
-
-function update() {
-  for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
-  if (mode === null || saisie.value.trim() === '') {
-    ecrire('');
-    return annoncer(message, T('fillIn'), 'fill-in');
+  function ecrire(texte) {
+    resultat.value = texte;
+    btnCopier.disabled = texte === '';
   }
-  try {
-    const { sortie } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
-    ecrire(sortie);
-    annoncer(message, T('valid'), 'success');
-  } catch (e) {
-    ecrire('');
-    const v = e instanceof ErreurMoteur ? e.valeurs : {};
-    if (Number.isInteger(v.ligne) && Number.isInteger(v.colonne)) {
-      annoncer(message, fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
-    } else {
-      annoncer(message, fill(T('invalid'), { message: e.message }), 'err');
+
+  function update() {
+    for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
+    if (mode === null || saisie.value.trim() === '') {
+      ecrire('');
+      return annoncer(message, T('fillIn'), 'fill-in');
+    }
+    try {
+      const { sortie } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
+      ecrire(sortie);
+      annoncer(message, T('valid'), 'success');
+    } catch (e) {
+      ecrire('');
+      const v = e instanceof ErreurMoteur ? e.valeurs : {};
+      if (Number.isInteger(v.ligne) && Number.isInteger(v.colonne)) {
+        annoncer(message, fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
+      } else {
+        annoncer(message, fill(T('invalid'), { message: e.message }), 'err');
+      }
     }
   }
-}
 
-saisie.addEventListener('input', update);
-update();
+  saisie.addEventListener('input', update);
+  update();
+  return { update: update };
+}

@@ -27,93 +27,97 @@ const MARGE = 4;
 const PIXELS = 8;
 const EXEMPLE = 'https://quorix.app';
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const texte = el('textarea', { rows: 4, spellcheck: 'false', autocomplete: 'off' });
-texte.value = EXEMPLE;
-const niveau = el('select', {}, ['M', 'Q', 'H', 'L'].map((n) => el('option', { value: n, text: T(`level${n}`) })));
-const canvas = el('canvas', { class: 'qr-canvas', role: 'img', 'aria-label': T('canvasLabel'), width: 0, height: 0 });
-const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const texte = el('textarea', { rows: 4, spellcheck: 'false', autocomplete: 'off' });
+  texte.value = EXEMPLE;
+  const niveau = el('select', {}, ['M', 'Q', 'H', 'L'].map((n) => el('option', { value: n, text: T(`level${n}`) })));
+  const canvas = el('canvas', { class: 'qr-canvas', role: 'img', 'aria-label': T('canvasLabel'), width: 0, height: 0 });
+  const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
 
-let courant = null;  // { texte, niveau } of the drawn code
+  let courant = null;  // { texte, niveau } of the drawn code
 
-const telecharger = (format) => {
-  if (!courant) return;
-  try {
-    const { fichiers } = moteur.appeler('qrcode', { ...courant, format });
-    const [f] = fichiers;
-    download(new Blob([f.octets], { type: f.type }), f.nom);
-  } catch (e) {
-    montrerErreur(messageErreur(e, T));
+  const telecharger = (format) => {
+    if (!courant) return;
+    try {
+      const { fichiers } = moteur.appeler('qrcode', { ...courant, format });
+      const [f] = fichiers;
+      download(new Blob([f.octets], { type: f.type }), f.nom);
+    } catch (e) {
+      montrerErreur(messageErreur(e, T));
+    }
+  };
+  const btnPng = button(T('downloadPng'), () => telecharger('png'));
+  const btnSvg = button(T('downloadSvg'), () => telecharger('svg'), true);
+
+  box.append(
+    field(T('content'), texte, T('contentHint')),
+    field(T('level'), niveau),
+    message,
+    el('div', { class: 'qr-frame' }, canvas),
+    el('div', { class: 'row actions' }, [btnPng, btnSvg]),
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  function montrerMessage(texteMessage, erreur) {
+    message.textContent = texteMessage;
+    message.className = erreur ? 'out-sentence err' : 'out-sentence success';
+    message.setAttribute('role', erreur ? 'alert' : 'status');
   }
-};
-const btnPng = button(T('downloadPng'), () => telecharger('png'));
-const btnSvg = button(T('downloadSvg'), () => telecharger('svg'), true);
 
-box.append(
-  field(T('content'), texte, T('contentHint')),
-  field(T('level'), niveau),
-  message,
-  el('div', { class: 'qr-frame' }, canvas),
-  el('div', { class: 'row actions' }, [btnPng, btnSvg]),
-  el('p', { class: 'note', text: T('local') }),
-);
-
-function montrerMessage(texteMessage, erreur) {
-  message.textContent = texteMessage;
-  message.className = erreur ? 'out-sentence err' : 'out-sentence success';
-  message.setAttribute('role', erreur ? 'alert' : 'status');
-}
-
-function montrerErreur(texteMessage) {
-  effacer();
-  montrerMessage(texteMessage, true);
-}
-
-function effacer() {
-  courant = null;
-  canvas.width = 0;
-  canvas.height = 0;
-  canvas.hidden = true;
-  btnPng.disabled = btnSvg.disabled = true;
-}
-
-function dessiner({ taille, modules }) {
-  const cote = (taille + 2 * MARGE) * PIXELS;
-  canvas.width = cote;
-  canvas.height = cote;
-  canvas.hidden = false;
-  const ctx = canvas.getContext('2d');
-  ctx.fillStyle = '#ffffff';
-  ctx.fillRect(0, 0, cote, cote);
-  ctx.fillStyle = '#000000';
-  for (let y = 0; y < taille; ++y) {
-    const ligne = modules[y];
-    for (let x = 0; x < taille; ++x)
-      if (ligne.charCodeAt(x) === 49) ctx.fillRect((x + MARGE) * PIXELS, (y + MARGE) * PIXELS, PIXELS, PIXELS);
-  }
-}
-
-function update() {
-  const contenu = texte.value.trim();
-  if (!contenu) {
+  function montrerErreur(texteMessage) {
     effacer();
-    montrerMessage(T('fillIn'), false);
-    message.className = 'out-sentence fill-in';
-    return;
+    montrerMessage(texteMessage, true);
   }
-  try {
-    const { valeur } = moteur.appeler('qrcode', { texte: contenu, niveau: niveau.value });
-    dessiner(valeur);
-    courant = { texte: contenu, niveau: niveau.value };
-    btnPng.disabled = btnSvg.disabled = false;
-    montrerMessage(`${T('version')} ${valeur.version} — ${valeur.taille}×${valeur.taille} ${T('modules')}`, false);
-  } catch (e) {
-    montrerErreur(messageErreur(e, T));
-  }
-}
 
-texte.addEventListener('input', update);
-niveau.addEventListener('change', update);
-update();
+  function effacer() {
+    courant = null;
+    canvas.width = 0;
+    canvas.height = 0;
+    canvas.hidden = true;
+    btnPng.disabled = btnSvg.disabled = true;
+  }
+
+  function dessiner({ taille, modules }) {
+    const cote = (taille + 2 * MARGE) * PIXELS;
+    canvas.width = cote;
+    canvas.height = cote;
+    canvas.hidden = false;
+    const ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 0, cote, cote);
+    ctx.fillStyle = '#000000';
+    for (let y = 0; y < taille; ++y) {
+      const ligne = modules[y];
+      for (let x = 0; x < taille; ++x)
+        if (ligne.charCodeAt(x) === 49) ctx.fillRect((x + MARGE) * PIXELS, (y + MARGE) * PIXELS, PIXELS, PIXELS);
+    }
+  }
+
+  function update() {
+    const contenu = texte.value.trim();
+    if (!contenu) {
+      effacer();
+      montrerMessage(T('fillIn'), false);
+      message.className = 'out-sentence fill-in';
+      return;
+    }
+    try {
+      const { valeur } = moteur.appeler('qrcode', { texte: contenu, niveau: niveau.value });
+      dessiner(valeur);
+      courant = { texte: contenu, niveau: niveau.value };
+      btnPng.disabled = btnSvg.disabled = false;
+      montrerMessage(`${T('version')} ${valeur.version} — ${valeur.taille}×${valeur.taille} ${T('modules')}`, false);
+    } catch (e) {
+      montrerErreur(messageErreur(e, T));
+    }
+  }
+
+  texte.addEventListener('input', update);
+  niveau.addEventListener('change', update);
+  update();
+  return { update: update };
+}

@@ -97,144 +97,148 @@ const PLATEFORMES = [
 // the segmenter's offsets still hold).
 const segmenteur = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(LANGUE, { granularity: 'grapheme' }) : null;
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const saisie = el('textarea', { rows: 8, dir: 'auto', placeholder: T('placeholder'), spellcheck: 'true' });
-const choix = el('select', {}, PLATEFORMES.map((_, i) => el('option', { value: String(i), text: T(`plat${i}`) })));
-const limite = el('input', { type: 'number', min: 1, step: 1, value: PLATEFORMES[0][0], inputmode: 'numeric' });
-const noteLigne = el('p', { class: 'note social-note' });
-const titre = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
-const remplissage = el('div', { class: 'social-bar-fill' });
-const barre = el('div', { class: 'social-bar', role: 'progressbar', 'aria-valuemin': 0, 'aria-valuemax': 100 }, remplissage);
-const resultat = el('div', { class: 'social-result' });
-const btnCouper = button(T('cut'), () => {
-  if (dernier) {
-    saisie.value = dernier.coupe;
+  const saisie = el('textarea', { rows: 8, dir: 'auto', placeholder: T('placeholder'), spellcheck: 'true' });
+  const choix = el('select', {}, PLATEFORMES.map((_, i) => el('option', { value: String(i), text: T(`plat${i}`) })));
+  const limite = el('input', { type: 'number', min: 1, step: 1, value: PLATEFORMES[0][0], inputmode: 'numeric' });
+  const noteLigne = el('p', { class: 'note social-note' });
+  const titre = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const remplissage = el('div', { class: 'social-bar-fill' });
+  const barre = el('div', { class: 'social-bar', role: 'progressbar', 'aria-valuemin': 0, 'aria-valuemax': 100 }, remplissage);
+  const resultat = el('div', { class: 'social-result' });
+  const btnCouper = button(T('cut'), () => {
+    if (dernier) {
+      saisie.value = dernier.coupe;
+      update();
+    }
+  }, true);
+  const btnCopier = button(T('copyText'), () => copy(saisie.value, btnCopier), true);
+
+  box.append(
+    el('div', { class: 'row' }, [field(T('platform'), choix), field(T('limit'), limite)]),
+    noteLigne,
+    field(T('text'), saisie),
+    titre,
+    barre,
+    el('div', { class: 'row actions' }, [btnCouper, btnCopier]),
+    resultat,
+    el('p', { class: 'note', text: T('local') }),
+  );
+
+  let dernier = null;
+
+  function annoncer(texte, classe) {
+    titre.textContent = texte;
+    titre.className = `out-sentence ${classe}`;
+    titre.dataset.etat = classe;
+  }
+
+  function peindreBarre(part, teinte) {
+    remplissage.style.width = `${(part * 100).toFixed(2)}%`;
+    barre.dataset.teinte = teinte ?? '';
+    barre.setAttribute('aria-valuenow', String(Math.round(part * 100)));
+  }
+
+  function bloc(titreBloc, cle, enfants) {
+    return el('section', { class: 'social-block', 'data-bloc': cle }, [el('h3', { text: titreBloc }), ...enfants]);
+  }
+
+  function valeurs(paires) {
+    const s = stats(paires.map(([v, l]) => [nombre(v), l]));
+    [...s.children].forEach((d, i) => { d.dataset.cle = paires[i][2]; });
+    return s;
+  }
+
+  function choisirPlateforme() {
+    const [lim] = PLATEFORMES[Number(choix.value)];
+    limite.value = String(lim);
+    const i = Number(choix.value);
+    noteLigne.textContent = `${T(`note${i}`)} ${T('noteCommune')}`;
     update();
   }
-}, true);
-const btnCopier = button(T('copyText'), () => copy(saisie.value, btnCopier), true);
 
-box.append(
-  el('div', { class: 'row' }, [field(T('platform'), choix), field(T('limit'), limite)]),
-  noteLigne,
-  field(T('text'), saisie),
-  titre,
-  barre,
-  el('div', { class: 'row actions' }, [btnCouper, btnCopier]),
-  resultat,
-  el('p', { class: 'note', text: T('local') }),
-);
+  function update() {
+    resultat.replaceChildren();
+    dernier = null;
+    btnCouper.disabled = true;
+    const texte = bienForme(saisie.value);
+    const lim = Number(limite.value);
+    if (limite.value.trim() === '') {
+      peindreBarre(0, null);
+      return annoncer(T('fillInLimit'), 'fill-in');
+    }
+    if (texte === '') {
+      peindreBarre(0, null);
+      return annoncer(T('fillIn'), 'fill-in');
+    }
+    const args = { texte, limite: lim, lien: PLATEFORMES[Number(choix.value)][1] };
+    if (segmenteur) args.graphemes = Array.from(segmenteur.segment(texte), (s) => s.index);
+    let r;
+    try {
+      r = moteur.appeler('social-char-count', args).valeur;
+    } catch (e) {
+      peindreBarre(0, null);
+      return annoncer(messageErreur(e, T), 'err');
+    }
+    dernier = r;
+    btnCouper.disabled = r.titre.cle !== 'over';
+    const v = Object.fromEntries(Object.entries(r.titre.valeurs).map(([k, x]) => [k, nombre(x)]));
+    annoncer(fill(T(r.titre.cle), v), { succes: 'success', neutre: 'near', erreur: 'err' }[r.titre.style]);
+    peindreBarre(r.barre.remplissage, r.barre.teinte);
 
-let dernier = null;
+    // Every count, and the gap between units and characters explained.
+    const details = [valeurs([
+      [r.compte, T('graphemes'), 'graphemes'],
+      [r.pointsCode, T('pointsCode'), 'pointsCode'],
+      [r.utf16, T('utf16'), 'utf16'],
+      [r.utf8, T('utf8'), 'utf8'],
+      [r.mots, T('words'), 'mots'],
+      [r.sautsLigne, T('lineBreaks'), 'sautsLigne'],
+      [r.composes, T('composed'), 'composes'],
+    ])];
+    if (r.approximation) details.push(el('p', { class: 'fill-in social-approx', text: T('approximation') }));
+    if (r.utf16 !== r.graphemes) {
+      const n = { composed: nombre(r.composes), utf16: nombre(r.utf16), graphemes: nombre(r.graphemes), difference: nombre(r.utf16 - r.graphemes) };
+      details.push(el('p', { class: 'social-composed', text: ['composed1', 'composed2', 'composed3', 'composed4'].map((k) => fill(T(k), n)).join(' ') }));
+    }
+    if (r.liens.length) {
+      const liste = el('ul', { class: 'social-links' }, r.liens.map((l) => {
+        const li = el('li', {}, fill(T('linkLine'), { link: l.lien, real: nombre(l.reelle), counted: nombre(l.comptee) }));
+        li.dir = 'auto';
+        return li;
+      }));
+      details.push(el('h4', { text: T('links') }), liste);
+      if (r.economie > 0) details.push(el('p', { class: 'social-saving', text: fill(T('linkSaving'), { saving: nombre(r.economie), raw: nombre(r.graphemes) }) }));
+    }
+    if (r.extrait) {
+      details.push(el('h4', { text: T('beyond') }), el('div', { class: 'out social-beyond', dir: 'auto', text: r.extrait }));
+      if (r.extraitTronque) details.push(el('p', { class: 'fill-in', text: fill(T('beyondMore'), { count: nombre(120) }) }));
+    }
+    resultat.append(bloc(T('details'), 'details', details));
 
-function annoncer(texte, classe) {
-  titre.textContent = texte;
-  titre.className = `out-sentence ${classe}`;
-  titre.dataset.etat = classe;
+    const s = r.sms;
+    resultat.append(bloc(T('sms'), 'sms', [el('ul', { class: 'social-sms' }, [
+      el('li', { 'data-cle': 'encodage', text: T(s.encodage === 'gsm' ? 'gsm' : 'ucs2') }),
+      el('li', { 'data-cle': 'unites', text: fill(T(s.encodage === 'gsm' ? 'septets' : 'units16'), { units: nombre(s.unites) }) }),
+      el('li', { 'data-cle': 'segments', text: fill(T('segments'), { segments: nombre(s.segments), capacity: nombre(s.capacite) }) + (s.concatene ? T('concat') : '') }),
+      el('li', { 'data-cle': 'restant', text: fill(T('smsLeft'), { left: nombre(s.restant) }) }),
+    ])]));
+
+    for (const [cle, e] of [['hashtags', r.hashtags], ['mentions', r.mentions]]) {
+      if (!e.nombre) continue;
+      const enfants = [el('p', { 'data-cle': cle, text: fill(T('tagLine'), { count: nombre(e.nombre), duplicates: nombre(e.doublons), graphemes: nombre(e.graphemes) }) })];
+      if (e.repetees.length) enfants.push(el('p', { dir: 'auto', text: fill(T('repeated'), { list: e.repetees.join(', ') }) }));
+      resultat.append(bloc(T(cle), cle, enfants));
+    }
+  }
+
+  saisie.addEventListener('input', update);
+  limite.addEventListener('input', update);
+  choix.addEventListener('change', choisirPlateforme);
+  choisirPlateforme();
+  return { update: update };
 }
-
-function peindreBarre(part, teinte) {
-  remplissage.style.width = `${(part * 100).toFixed(2)}%`;
-  barre.dataset.teinte = teinte ?? '';
-  barre.setAttribute('aria-valuenow', String(Math.round(part * 100)));
-}
-
-function bloc(titreBloc, cle, enfants) {
-  return el('section', { class: 'social-block', 'data-bloc': cle }, [el('h3', { text: titreBloc }), ...enfants]);
-}
-
-function valeurs(paires) {
-  const s = stats(paires.map(([v, l]) => [nombre(v), l]));
-  [...s.children].forEach((d, i) => { d.dataset.cle = paires[i][2]; });
-  return s;
-}
-
-function choisirPlateforme() {
-  const [lim] = PLATEFORMES[Number(choix.value)];
-  limite.value = String(lim);
-  const i = Number(choix.value);
-  noteLigne.textContent = `${T(`note${i}`)} ${T('noteCommune')}`;
-  update();
-}
-
-function update() {
-  resultat.replaceChildren();
-  dernier = null;
-  btnCouper.disabled = true;
-  const texte = bienForme(saisie.value);
-  const lim = Number(limite.value);
-  if (limite.value.trim() === '') {
-    peindreBarre(0, null);
-    return annoncer(T('fillInLimit'), 'fill-in');
-  }
-  if (texte === '') {
-    peindreBarre(0, null);
-    return annoncer(T('fillIn'), 'fill-in');
-  }
-  const args = { texte, limite: lim, lien: PLATEFORMES[Number(choix.value)][1] };
-  if (segmenteur) args.graphemes = Array.from(segmenteur.segment(texte), (s) => s.index);
-  let r;
-  try {
-    r = moteur.appeler('social-char-count', args).valeur;
-  } catch (e) {
-    peindreBarre(0, null);
-    return annoncer(messageErreur(e, T), 'err');
-  }
-  dernier = r;
-  btnCouper.disabled = r.titre.cle !== 'over';
-  const v = Object.fromEntries(Object.entries(r.titre.valeurs).map(([k, x]) => [k, nombre(x)]));
-  annoncer(fill(T(r.titre.cle), v), { succes: 'success', neutre: 'near', erreur: 'err' }[r.titre.style]);
-  peindreBarre(r.barre.remplissage, r.barre.teinte);
-
-  // Every count, and the gap between units and characters explained.
-  const details = [valeurs([
-    [r.compte, T('graphemes'), 'graphemes'],
-    [r.pointsCode, T('pointsCode'), 'pointsCode'],
-    [r.utf16, T('utf16'), 'utf16'],
-    [r.utf8, T('utf8'), 'utf8'],
-    [r.mots, T('words'), 'mots'],
-    [r.sautsLigne, T('lineBreaks'), 'sautsLigne'],
-    [r.composes, T('composed'), 'composes'],
-  ])];
-  if (r.approximation) details.push(el('p', { class: 'fill-in social-approx', text: T('approximation') }));
-  if (r.utf16 !== r.graphemes) {
-    const n = { composed: nombre(r.composes), utf16: nombre(r.utf16), graphemes: nombre(r.graphemes), difference: nombre(r.utf16 - r.graphemes) };
-    details.push(el('p', { class: 'social-composed', text: ['composed1', 'composed2', 'composed3', 'composed4'].map((k) => fill(T(k), n)).join(' ') }));
-  }
-  if (r.liens.length) {
-    const liste = el('ul', { class: 'social-links' }, r.liens.map((l) => {
-      const li = el('li', {}, fill(T('linkLine'), { link: l.lien, real: nombre(l.reelle), counted: nombre(l.comptee) }));
-      li.dir = 'auto';
-      return li;
-    }));
-    details.push(el('h4', { text: T('links') }), liste);
-    if (r.economie > 0) details.push(el('p', { class: 'social-saving', text: fill(T('linkSaving'), { saving: nombre(r.economie), raw: nombre(r.graphemes) }) }));
-  }
-  if (r.extrait) {
-    details.push(el('h4', { text: T('beyond') }), el('div', { class: 'out social-beyond', dir: 'auto', text: r.extrait }));
-    if (r.extraitTronque) details.push(el('p', { class: 'fill-in', text: fill(T('beyondMore'), { count: nombre(120) }) }));
-  }
-  resultat.append(bloc(T('details'), 'details', details));
-
-  const s = r.sms;
-  resultat.append(bloc(T('sms'), 'sms', [el('ul', { class: 'social-sms' }, [
-    el('li', { 'data-cle': 'encodage', text: T(s.encodage === 'gsm' ? 'gsm' : 'ucs2') }),
-    el('li', { 'data-cle': 'unites', text: fill(T(s.encodage === 'gsm' ? 'septets' : 'units16'), { units: nombre(s.unites) }) }),
-    el('li', { 'data-cle': 'segments', text: fill(T('segments'), { segments: nombre(s.segments), capacity: nombre(s.capacite) }) + (s.concatene ? T('concat') : '') }),
-    el('li', { 'data-cle': 'restant', text: fill(T('smsLeft'), { left: nombre(s.restant) }) }),
-  ])]));
-
-  for (const [cle, e] of [['hashtags', r.hashtags], ['mentions', r.mentions]]) {
-    if (!e.nombre) continue;
-    const enfants = [el('p', { 'data-cle': cle, text: fill(T('tagLine'), { count: nombre(e.nombre), duplicates: nombre(e.doublons), graphemes: nombre(e.graphemes) }) })];
-    if (e.repetees.length) enfants.push(el('p', { dir: 'auto', text: fill(T('repeated'), { list: e.repetees.join(', ') }) }));
-    resultat.append(bloc(T(cle), cle, enfants));
-  }
-}
-
-saisie.addEventListener('input', update);
-limite.addEventListener('input', update);
-choix.addEventListener('change', choisirPlateforme);
-choisirPlateforme();

@@ -23,68 +23,72 @@ const ORDRES = ['az', 'za', 'numerique', 'longueur', 'inverser'];
 const collation = new Intl.Collator('fr');
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
 
-const box = root();
-const moteur = await chargerMoteur('text', T);
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
+  const moteur = await chargerMoteur('text', T);
 
-const liste = el('textarea', { rows: 10, spellcheck: 'false', dir: 'auto', placeholder: T('placeholder') });
-const boutons = ORDRES.map((o) => {
-  const b = button(T(o), () => choisir(o), true);
-  b.dataset.ordre = o;
-  b.setAttribute('aria-pressed', 'false');
-  return b;
-});
-const aide = el('p', { class: 'hint sort-hint', text: T('numericHint') });
-const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
-const zone = el('div', { class: 'sort-result' });
-const compte = el('div');
-const resultat = out('');
-resultat.setAttribute('dir', 'auto');
-const btnCopier = button(t('copy'), () => copy(resultat.textContent, btnCopier));
-zone.append(compte, resultat, el('div', { class: 'row actions' }, btnCopier));
+  const liste = el('textarea', { rows: 10, spellcheck: 'false', dir: 'auto', placeholder: T('placeholder') });
+  const boutons = ORDRES.map((o) => {
+    const b = button(T(o), () => choisir(o), true);
+    b.dataset.ordre = o;
+    b.setAttribute('aria-pressed', 'false');
+    return b;
+  });
+  const aide = el('p', { class: 'hint sort-hint', text: T('numericHint') });
+  const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const zone = el('div', { class: 'sort-result' });
+  const compte = el('div');
+  const resultat = out('');
+  resultat.setAttribute('dir', 'auto');
+  const btnCopier = button(t('copy'), () => copy(resultat.textContent, btnCopier));
+  zone.append(compte, resultat, el('div', { class: 'row actions' }, btnCopier));
 
-box.append(
-  field(t('yourList'), liste, T('hint')),
-  el('div', { class: 'row actions', role: 'group', 'aria-label': T('orderLabel') }, boutons),
-  aide,
-  message,
-  zone,
-  el('p', { class: 'note', text: T('local') }),
-);
+  box.append(
+    field(t('yourList'), liste, T('hint')),
+    el('div', { class: 'row actions', role: 'group', 'aria-label': T('orderLabel') }, boutons),
+    aide,
+    message,
+    zone,
+    el('p', { class: 'note', text: T('local') }),
+  );
 
-let ordre = null;
+  let ordre = null;
 
-function choisir(o) {
-  ordre = o;
-  for (const b of boutons) {
-    const actif = b.dataset.ordre === o;
-    b.setAttribute('aria-pressed', String(actif));
-    b.classList.toggle('ghost', !actif);
+  function choisir(o) {
+    ordre = o;
+    for (const b of boutons) {
+      const actif = b.dataset.ordre === o;
+      b.setAttribute('aria-pressed', String(actif));
+      b.classList.toggle('ghost', !actif);
+    }
+    update();
   }
+
+  function trier(texte) {
+    const { valeur } = moteur.appeler('sort-lines', { texte: bienForme(texte), ordre });
+    if (!valeur.collation) return valeur.lignes;
+    // A stable sort, reversed comparison for Z → A: equal lines keep their order.
+    const sens = valeur.collation === 'za' ? -1 : 1;
+    return [...valeur.lignes].sort((a, b) => sens * collation.compare(a, b));
+  }
+
+  function update() {
+    zone.hidden = true;
+    if (liste.value.trim() === '') return annoncer(message, T('fillIn'), 'fill-in');
+    if (!ordre) return annoncer(message, T('choose'), 'fill-in');
+    try {
+      const lignes = trier(liste.value);
+      resultat.textContent = lignes.join('\n');
+      compte.replaceChildren(stats([[nombre(lignes.length), t('lines')]]));
+      zone.hidden = false;
+      message.hidden = true;
+    } catch (e) {
+      annoncer(message, messageErreur(e, T), 'err');
+    }
+  }
+
+  liste.addEventListener('input', update);
   update();
+  return { update: update };
 }
-
-function trier(texte) {
-  const { valeur } = moteur.appeler('sort-lines', { texte: bienForme(texte), ordre });
-  if (!valeur.collation) return valeur.lignes;
-  // A stable sort, reversed comparison for Z → A: equal lines keep their order.
-  const sens = valeur.collation === 'za' ? -1 : 1;
-  return [...valeur.lignes].sort((a, b) => sens * collation.compare(a, b));
-}
-
-function update() {
-  zone.hidden = true;
-  if (liste.value.trim() === '') return annoncer(message, T('fillIn'), 'fill-in');
-  if (!ordre) return annoncer(message, T('choose'), 'fill-in');
-  try {
-    const lignes = trier(liste.value);
-    resultat.textContent = lignes.join('\n');
-    compte.replaceChildren(stats([[nombre(lignes.length), t('lines')]]));
-    zone.hidden = false;
-    message.hidden = true;
-  } catch (e) {
-    annoncer(message, messageErreur(e, T), 'err');
-  }
-}
-
-liste.addEventListener('input', update);
-update();

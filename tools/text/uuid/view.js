@@ -29,42 +29,46 @@ function nombreDemande(saisi) {
   return Math.min(MAX, Math.max(MIN, Math.trunc(v)));
 }
 
-const box = root();
+// Builds the tool into `conteneur` (the page's tool container) and returns { update }.
+export default async function mount(conteneur) {
+  const box = root(conteneur);
 
-const compte = el('input', { type: 'number', min: MIN, max: MAX, step: 1, value: DEFAUT, inputmode: 'numeric' });
-const liste = el('textarea', { rows: 10, dir: 'ltr', readonly: true, spellcheck: 'false' });
-const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
-const btnGenerer = button(T('generate'), generer);
-const btnCopier = button(T('copy'), () => copy(liste.value, btnCopier), true);
+  const compte = el('input', { type: 'number', min: MIN, max: MAX, step: 1, value: DEFAUT, inputmode: 'numeric' });
+  const liste = el('textarea', { rows: 10, dir: 'ltr', readonly: true, spellcheck: 'false' });
+  const message = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
+  const btnGenerer = button(T('generate'), generer);
+  const btnCopier = button(T('copy'), () => copy(liste.value, btnCopier), true);
 
-box.append(
-  el('div', { class: 'row' }, [field(T('count'), compte, T('countHint')), btnGenerer]),
-  message,
-  field(T('result'), liste),
-  el('div', { class: 'row actions' }, btnCopier),
-  el('p', { class: 'note', text: T('local') }),
-);
+  box.append(
+    el('div', { class: 'row' }, [field(T('count'), compte, T('countHint')), btnGenerer]),
+    message,
+    field(T('result'), liste),
+    el('div', { class: 'row actions' }, btnCopier),
+    el('p', { class: 'note', text: T('local') }),
+  );
 
-function generer() {
-  const n = nombreDemande(compte.value);
-  compte.value = String(n);
-  if (typeof globalThis.crypto?.randomUUID !== 'function') {
-    liste.value = '';
-    btnCopier.disabled = true;
-    message.className = 'out-sentence err';
-    message.textContent = T('unavailable');
-    return;
+  function generer() {
+    const n = nombreDemande(compte.value);
+    compte.value = String(n);
+    if (typeof globalThis.crypto?.randomUUID !== 'function') {
+      liste.value = '';
+      btnCopier.disabled = true;
+      message.className = 'out-sentence err';
+      message.textContent = T('unavailable');
+      return;
+    }
+    liste.value = Array.from({ length: n }, () => crypto.randomUUID()).join('\n');
+    btnCopier.disabled = false;
+    message.className = 'out-sentence';
+    message.textContent = fill(T(n === 1 ? 'summaryOne' : 'summaryMany'), { count: nombre(n) });
   }
-  liste.value = Array.from({ length: n }, () => crypto.randomUUID()).join('\n');
-  btnCopier.disabled = false;
-  message.className = 'out-sentence';
-  message.textContent = fill(T(n === 1 ? 'summaryOne' : 'summaryMany'), { count: nombre(n) });
+
+  compte.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      generer();
+    }
+  });
+  generer();
+  return { update: generer };
 }
-
-compte.addEventListener('keydown', (e) => {
-  if (e.key === 'Enter') {
-    e.preventDefault();
-    generer();
-  }
-});
-generer();
