@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
+import { siteUnderTest, catalogue } from '../../../tests/lib/calculators.mjs';
 
 const entree = catalogue('confidentialite').find((t) => t.impl === 'qrcode');
 const routes = { fr: `/${entree.fr.slug}`, ar: `/ar/${entree.ar.slug}` };
