@@ -14,12 +14,15 @@
 #include "commun.h"
 #include "engine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,19 +70,37 @@ int usage() {
     return 2;
 }
 
+// Reads a whole regular file. Anything else named on the command line (a folder, a pipe, a
+// device) is refused with a message: opened without blocking and looked at before a byte is
+// read, so a pipe with no writer cannot hold the runner, and nothing is sized from a folder's
+// offsets.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    // Straight into the buffer: a merge holds its inputs for its whole life, so no second copy.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<std::uint8_t> bytes;
-    if (in) {
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        if (size >= 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const char* why = errno == ENOENT ? "introuvable" : errno == EACCES ? "accès refusé" : std::strerror(errno);
+        std::cerr << "quorix : impossible de lire « " << path << " » (" << why << ").\n";
+        return std::nullopt;
     }
-    if (!in) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        std::cerr << "quorix : « " << path << " » n'est pas un fichier"
+                  << (S_ISDIR(st.st_mode) ? " (c'est un dossier)" : "") << ".\n";
+        return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Straight into the buffer: a merge holds its inputs for its whole life, so no second copy.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = n == 0 && (bytes.resize(done), true);  // a file that shrank while read
+        else done += std::size_t(n);
+    }
+    ::close(fd);
+    if (!ok) {
         std::cerr << "quorix : impossible de lire « " << path << " ».\n";
         return std::nullopt;
     }

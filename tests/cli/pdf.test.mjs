@@ -113,7 +113,7 @@ test('refusals give the message and exit status, and never leave a file behind',
       'quorix : Aucune page valide dans cette sélection (le document en compte 3).\n', 1, 'x3.pdf'],
     [['pdf', 'extract', '-o', ici('x4.pdf'), ici('a.pdf'), '2-x'], 'quorix : Plage incomprise : « 2-x ».\n', 1, 'x4.pdf'],
     [['pdf', 'merge', '-o', ici('a.pdf'), ici('a.pdf')], `quorix : le fichier à écrire « ${ici('a.pdf')} » est aussi un fichier lu.\n`, 2, null],
-    [['pdf', 'text', ici('absent.pdf')], `quorix : impossible de lire « ${ici('absent.pdf')} ».\n`, 2, null],
+    [['pdf', 'text', ici('absent.pdf')], `quorix : impossible de lire « ${ici('absent.pdf')} » (introuvable).\n`, 2, null],
   ];
   for (const [args, message, status, sortie] of cas) {
     const r = run(...args);
@@ -124,4 +124,24 @@ test('refusals give the message and exit status, and never leave a file behind',
   // The refused merge onto an input left that input whole, and no temporary file remains.
   execFileSync('qpdf', ['--check', ici('a.pdf')]);
   assert.deepEqual(readdirSync(dir).filter((f) => f.startsWith('.')), []);
+});
+
+test('a folder, a pipe or a missing file named as input is refused at once, exit 2, nothing written', () => {
+  const dossier = ici('un-dossier');
+  const tube = ici('un-tube');
+  execFileSync('mkdir', ['-p', dossier]);
+  execFileSync('mkfifo', [tube]);
+  const cases = [
+    [['pdf', 'pages', `${dossier}/`], /« .*un-dossier\/ » n'est pas un fichier \(c'est un dossier\)/],
+    [['pdf', 'merge', '-o', ici('x.pdf'), ici('a.pdf'), dossier], /n'est pas un fichier \(c'est un dossier\)/],
+    [['word-count', '--json', '{"texte":"a"}', dossier], /n'est pas un fichier/],
+    [['pdf', 'text', tube], /« .*un-tube » n'est pas un fichier\./],
+    [['pdf', 'pages', ici('absent.pdf')], /impossible de lire « .*absent\.pdf » \(introuvable\)/],
+  ];
+  for (const [args, message] of cases) {
+    const r = spawnSync(quorix, args, { encoding: 'utf8', timeout: 10000 });
+    assert.equal(r.status, 2, `${args.join(' ')}: ${r.stderr}`);
+    assert.match(r.stderr, message, args.join(' '));
+  }
+  assert.ok(!existsSync(ici('x.pdf')), 'no output for a refused merge');
 });
