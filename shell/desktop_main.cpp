@@ -245,40 +245,45 @@ std::string plainName(const char* suggested) {
     return name;
 }
 
-// The save dialog's own words, in the language of the page that asks.
-struct SaveWords {
+// The window's own words (its dialogs), in the language of the page shown.
+struct Mots {
     const char* prefix;  // the locale's path prefix ("" for the French root)
-    const char* title;
+    const char* saveTitle;
     const char* save;
     const char* cancel;
+    const char* openQuestion;  // asked before a web address leaves for the user's browser
+    const char* open;
 };
-constexpr SaveWords kSaveWords[] = {
-    {"/en/", "Save the file", "_Save", "_Cancel"},
-    {"/es/", "Guardar el archivo", "_Guardar", "_Cancelar"},
-    {"/de/", "Datei speichern", "_Speichern", "_Abbrechen"},
-    {"/pt/", "Guardar o ficheiro", "_Guardar", "_Cancelar"},
-    {"/ar/", "حفظ الملف", "_حفظ", "_إلغاء"},
-    {"", "Enregistrer le fichier", "_Enregistrer", "_Annuler"},
+constexpr Mots kMots[] = {
+    {"/en/", "Save the file", "_Save", "_Cancel", "Open this address in your web browser?", "_Open"},
+    {"/es/", "Guardar el archivo", "_Guardar", "_Cancelar", "¿Abrir esta dirección en su navegador?", "_Abrir"},
+    {"/de/", "Datei speichern", "_Speichern", "_Abbrechen", "Diese Adresse im Webbrowser öffnen?", "Ö_ffnen"},
+    {"/pt/", "Guardar o ficheiro", "_Guardar", "_Cancelar", "Abrir este endereço no seu navegador?", "_Abrir"},
+    {"/ar/", "حفظ الملف", "_حفظ", "_إلغاء", "هل تريد فتح هذا العنوان في متصفحك؟", "_فتح"},
+    {"", "Enregistrer le fichier", "_Enregistrer", "_Annuler", "Ouvrir cette adresse dans votre navigateur ?", "_Ouvrir"},
 };
 
-const SaveWords& saveWords() {
+const Mots& mots() {
     const char* uri = shell().view ? webkit_web_view_get_uri(shell().view) : nullptr;
     const std::string_view page = uri ? std::string_view(uri) : std::string_view();
     const std::string_view origin = config::kOrigin;
     const std::string_view path = page.substr(0, origin.size()) == origin ? page.substr(origin.size()) : std::string_view();
-    for (const auto& w : kSaveWords)
+    for (const auto& w : kMots)
         if (path.substr(0, std::string_view(w.prefix).size()) == w.prefix) return w;
-    return kSaveWords[std::size(kSaveWords) - 1];
+    return kMots[std::size(kMots) - 1];
+}
+
+GtkWindow* toplevel() {
+    GtkWidget* top = shell().view ? gtk_widget_get_toplevel(GTK_WIDGET(shell().view)) : nullptr;
+    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
 // In the window: the save dialog, opened in the user's download folder on the page's
 // suggested name, asks before replacing a file. Closing it cancels the download.
 gboolean askDestination(WebKitDownload* download, const char* suggested) {
-    GtkWidget* toplevel = shell().view ? gtk_widget_get_toplevel(GTK_WIDGET(shell().view)) : nullptr;
-    const SaveWords& words = saveWords();
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        words.title, GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_SAVE, words.save, words.cancel);
+    const Mots& words = mots();
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(words.saveTitle, toplevel(), GTK_FILE_CHOOSER_ACTION_SAVE, words.save, words.cancel);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
@@ -325,6 +330,63 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
                          if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
                              probe(std::string("download-failed ") + error->message);
                      }), nullptr);
+}
+
+// ---- navigation ----------------------------------------------------------------
+
+// Where the window may go: the app's own pages, and the blob: addresses of the files its
+// pages make. Nothing else is loaded in the window.
+bool staysInApp(std::string_view uri) {
+    const std::string origin(config::kOrigin);
+    const auto within = [&](std::string_view prefix) {
+        return uri.substr(0, prefix.size()) == prefix &&
+               (uri.size() == prefix.size() || uri[prefix.size()] == '/' || uri[prefix.size()] == '?' || uri[prefix.size()] == '#');
+    };
+    return within(origin) || within("blob:" + origin) || uri == "about:blank";
+}
+
+bool webAddress(std::string_view uri) { return uri.rfind("https://", 0) == 0 || uri.rfind("http://", 0) == 0; }
+
+// A web address the user clicked leaves for their own browser once they agree.
+void offerExternal(const std::string& uri) {
+    const Mots& words = mots();
+    GtkWidget* dialog = gtk_message_dialog_new(toplevel(), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+                                               words.openQuestion);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", uri.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), words.cancel, GTK_RESPONSE_CANCEL, words.open, GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    const bool yes = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(dialog);
+    if (!yes) return;
+    GError* error = nullptr;
+    if (!gtk_show_uri_on_window(toplevel(), uri.c_str(), GDK_CURRENT_TIME, &error)) {
+        std::cerr << "quorix-desktop : " << uri << " : " << (error ? error->message : "?") << "\n";
+        g_clear_error(&error);
+    }
+}
+
+// The window stays on the app: a link to a web site, a form posting elsewhere or a script
+// moving the page away is not followed in the window (said on the probe's output). A link
+// the user clicked to an http(s) address is offered to their own browser.
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string uri = target ? target : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && staysInApp(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    // One window: a page of the app asked for in a new one opens in this one.
+    if (staysInApp(uri)) {
+        webkit_web_view_load_request(shell().view, webkit_navigation_action_get_request(action));
+        return TRUE;
+    }
+    probe("navigation-refused " + uri);
+    const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                         webkit_navigation_action_is_user_gesture(action);
+    if (clicked && webAddress(uri) && !automated()) offerExternal(uri);
+    return TRUE;
 }
 
 // ---- automation ----------------------------------------------------------------
@@ -428,6 +490,7 @@ GtkWidget* makeWindow(WebKitWebContext* context) {
     g_object_unref(content);
     shell().view = view;
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
     // A web process that dies takes the page with it: the window says so, and reloads the
     // page once when it crashed (a page that keeps crashing is left blank rather than
     // reloaded for ever).

@@ -37,7 +37,7 @@ std::vector<DirectiveRow> directiveRows() {
         {"worker-src", {"'self'", "blob:"}, {"'self'"}},
         {"object-src", {"'none'"}, {"'none'"}},
         {"base-uri", {"'none'"}, {"'none'"}},
-        {"form-action", {}, {"'none'"}, false, true},
+        {"form-action", {"'none'"}, {"'none'"}},
         {"frame-ancestors", {"'none'"}, {"'none'"}},
         {"manifest-src", {}, {"'self'"}, false, true},
     };

@@ -10,7 +10,7 @@ TEST(Security, DesktopPolicy) {
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
               "img-src 'self' data: blob:; font-src 'self'; media-src 'self' blob:; "
               "connect-src 'self' https://compte.quorix.app; worker-src 'self' blob:; object-src 'none'; "
-              "base-uri 'none'; frame-ancestors 'none'");
+              "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
 }
 
 TEST(Security, WebHostRulesFile) {
