@@ -636,8 +636,8 @@ int main(int argc, char** argv) {
     if (!automated()) {
         std::string detail;
         switch (claimSingleInstance(config::kApplicationId, args,
-                                    [](std::vector<std::string> handed, std::string) {
-                                        forwardLaunchFiles(handed, emitToPage);
+                                    [](std::vector<std::string> handed, std::string cwd) {
+                                        forwardLaunchFiles(resolveHandedOver(handed, cwd), emitToPage);
                                     },
                                     detail)) {
             case GuardOutcome::HandedOver: return 0;

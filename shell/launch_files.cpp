@@ -20,6 +20,15 @@ std::vector<std::string> launchFiles(const std::vector<std::string>& argv) {
     return kept;
 }
 
+std::vector<std::string> resolveHandedOver(const std::vector<std::string>& argv, const std::string& cwd) {
+    std::vector<std::string> out = argv;
+    if (cwd.empty() || cwd.front() != '/') return out;
+    const std::string base = cwd.back() == '/' ? cwd : cwd + "/";
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (!out[i].empty() && out[i].front() != '-' && out[i].front() != '/') out[i] = base + out[i];
+    return out;
+}
+
 std::string jsonStringArray(const std::vector<std::string>& paths) {
     std::string out = "[";
     for (std::size_t i = 0; i < paths.size(); ++i) {

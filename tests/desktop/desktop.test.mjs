@@ -65,21 +65,21 @@ test('one window, its page, and hand-overs from later launches', { timeout: 1200
   // The start-up hook forwarded the one existing file, before any page listened.
   assert.deepEqual(emitted(app.lines), ['probe: emit quorix://fichiers-ouverts ["a.pdf"]']);
 
-  // A later launch, from another directory, with a path relative to the first's.
-  const second = spawnSync(desktop, ['relatif.pdf', '--option'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
+  // A later launch, from another folder, names a file of that folder: it reaches the page
+  // as an absolute path, the one the user meant.
+  const second = spawnSync(desktop, ['seulement-ici.pdf', '--option'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
   assert.equal(second.status, 0, second.stderr);
   assert.doesNotMatch(second.stdout, /probe: window/);
-  await app.waitForLine('probe: dom-event ["relatif.pdf"]');
+  const ici = JSON.stringify([path.join(other, 'seulement-ici.pdf')]);
+  await app.waitForLine(`probe: dom-event ${ici}`);
 
-  // A file that exists only where the later launch runs is tested where the first
-  // instance runs, and so dropped: no event at all.
-  const third = spawnSync(desktop, ['seulement-ici.pdf'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
+  // A name that exists only where the first instance runs is looked for where the later
+  // launch runs, and so dropped: no event at all (it is not that other file).
+  const third = spawnSync(desktop, ['relatif.pdf'], { cwd: other, env, encoding: 'utf8', timeout: 20000 });
   assert.equal(third.status, 0, third.stderr);
   await sleep(1500);
   assert.equal(emitted(app.lines).length, 2);
-  assert.deepEqual(received(app.lines).map((l) => l.slice(l.indexOf('probe: dom-event '))), [
-    'probe: dom-event ["relatif.pdf"]',
-  ]);
+  assert.deepEqual(received(app.lines).map((l) => l.slice(l.indexOf('probe: dom-event '))), [`probe: dom-event ${ici}`]);
   assert.equal(app.child.exitCode, null, 'the first instance is still running');
 });
 

@@ -75,5 +75,34 @@ TEST(JsonStringArray, ControlCharactersAreEscaped) {
     EXPECT_EQ(jsonStringArray({}), "[]");
 }
 
+// A later launch names files in its own folder: they are tested there and forwarded as
+// absolute paths, whatever the running instance's folder holds.
+TEST_F(LaunchFiles, HandedOverPathsResolveAgainstTheLaterLaunchsFolder) {
+    const fs::path other = dir / "dossier";
+    std::ofstream(other / "seulement-la.pdf") << "x";
+    const std::string autre = other.string();
+    struct Case {
+        const char* about;
+        std::vector<std::string> argv;
+        std::string cwd;
+        std::vector<std::string> resolved;
+    } cases[] = {
+        {"relative paths join the later launch's folder; options and the program path stay",
+         {"quorix-desktop", "seulement-la.pdf", "-x", "../a.pdf"}, autre,
+         {"quorix-desktop", autre + "/seulement-la.pdf", "-x", autre + "/../a.pdf"}},
+        {"an absolute path stays as given", {"q", "/etc/hosts"}, autre, {"q", "/etc/hosts"}},
+        {"a folder given with its slash", {"q", "b.pdf"}, dir.string() + "/", {"q", dir.string() + "/b.pdf"}},
+        {"no usable folder: the arguments stay as they are", {"q", "a.pdf"}, "", {"q", "a.pdf"}},
+        {"a relative folder is no usable folder either", {"q", "a.pdf"}, "dossier", {"q", "a.pdf"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolveHandedOver(c.argv, c.cwd), c.resolved) << c.about;
+
+    // Working in dir (the running instance), a later launch from dossier/ names two files:
+    // the one that exists only there is forwarded; a.pdf, which exists only here, is not.
+    const auto payload = forwardLaunchFiles(resolveHandedOver({"q", "seulement-la.pdf", "a.pdf"}, autre),
+                                            [](std::string_view, const std::string&) {});
+    EXPECT_EQ(payload, "[\"" + autre + "/seulement-la.pdf\"]");
+}
+
 }  // namespace
 }  // namespace quorix::shell
