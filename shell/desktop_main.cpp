@@ -581,6 +581,9 @@ int serve(std::vector<std::string> args, const AssetTable& embedded) {
     ServeOptions options;
     options.port = std::uint16_t(port);
     options.policy = serializePolicy(desktopPolicy());
+    // The time a client has to send a request, shortened by the load tests.
+    if (const char* ms = std::getenv("QUORIX_SERVE_REQUEST_TIMEOUT_MS"); ms && std::atoi(ms) > 0)
+        options.requestTimeoutMs = std::atoi(ms);
     options.onListening = [](const std::string& origin) {
         std::cout << "Quorix sert le site sur " << origin << "/ (Ctrl+C pour arrêter)" << std::endl;
     };

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <algorithm>
 #include <thread>
 
 namespace quorix::shell {
@@ -54,48 +55,6 @@ std::string plain(int status, std::string_view text, bool keepAlive, std::string
     return out;
 }
 
-bool sendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-void serveConnection(int fd, TableSource current, SchemeSettings settings) {
-    SystemRandom random;
-    std::string buffer;
-    char chunk[16384];
-    for (;;) {
-        std::size_t end;
-        while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (buffer.size() > kMaxHead) {
-                sendAll(fd, plain(431, "Request head too large.\n", false));
-                ::close(fd);
-                return;
-            }
-            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ::close(fd);
-                return;
-            }
-            buffer.append(chunk, std::size_t(n));
-        }
-        bool keepAlive = true;
-        const std::shared_ptr<const AssetTable> table = current();
-        const std::string reply = httpResponse(std::string_view(buffer).substr(0, end + 4), *table, settings, random, keepAlive);
-        // Requests carry no body that we accept (GET and HEAD only); anything after
-        // the head belongs to the next request on this connection.
-        buffer.erase(0, end + 4);
-        if (!sendAll(fd, reply) || !keepAlive) break;
-    }
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -200,7 +159,7 @@ TableSource reloadingImage(std::string path, std::function<void(const std::strin
 }
 
 int serveLoopback(TableSource current, const ServeOptions& options, std::string& error) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         error = std::strerror(errno);
         return 1;
@@ -211,7 +170,7 @@ int serveLoopback(TableSource current, const ServeOptions& options, std::string&
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(options.port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
         error = "127.0.0.1:" + std::to_string(options.port) + ": " + std::strerror(errno);
         ::close(fd);
         return 1;
@@ -220,16 +179,97 @@ int serveLoopback(TableSource current, const ServeOptions& options, std::string&
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     SchemeSettings settings{"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), options.policy};
     if (options.onListening) options.onListening(settings.origin);
+
+    // One thread, one poll over every connection: each is a few kilobytes of state, so an
+    // idle or slow client costs no thread, and none can hold the others. A connection that
+    // sends no complete request within the time allowed, or takes too long to read its
+    // answer, is closed; past the cap, new connections wait in the kernel's queue; when the
+    // process runs out of descriptors, accepting pauses and the connections in hand go on.
+    using Clock = std::chrono::steady_clock;
+    struct Connection {
+        int fd;
+        std::string in, out;
+        std::size_t sent = 0;
+        bool closeAfter = false;
+        Clock::time_point deadline;
+    };
+    std::vector<Connection> conns;
+    SystemRandom random;
+    Clock::time_point acceptPausedUntil{};
+    const auto requestTime = std::chrono::milliseconds(options.requestTimeoutMs);
+    const auto answerTime = std::chrono::milliseconds(options.answerTimeoutMs);
     while (!options.stop || !options.stop->load()) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 200);
-        if (ready <= 0) continue;
-        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
-        // One thread per connection: browsers keep a handful open, and every answer is
-        // computed from a table no one changes (a reload brings a new one).
-        std::thread(serveConnection, client, current, settings).detach();
+        const auto now = Clock::now();
+        std::vector<pollfd> fds;
+        const bool accepting = conns.size() < options.maxConnections && now >= acceptPausedUntil;
+        fds.push_back({fd, short(accepting ? POLLIN : 0), 0});
+        for (const auto& c : conns) fds.push_back({c.fd, short(c.out.empty() ? POLLIN : POLLOUT), 0});
+        ::poll(fds.data(), fds.size(), 100);
+        const auto after = Clock::now();
+
+        // Each connection: read what came, answer a complete request, write what is due.
+        for (std::size_t k = 0; k < conns.size(); ++k) {
+            Connection& c = conns[k];
+            const short ready = fds[k + 1].revents;
+            bool drop = (ready & (POLLERR | POLLNVAL)) != 0;
+            if (!drop && c.out.empty() && (ready & (POLLIN | POLLHUP))) {
+                char chunk[16384];
+                const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
+                if (n > 0) c.in.append(chunk, std::size_t(n));
+                else if (n == 0 || (errno != EAGAIN && errno != EINTR)) drop = true;
+            }
+            if (!drop && c.out.empty()) {
+                if (const auto end = c.in.find("\r\n\r\n"); end != std::string::npos) {
+                    bool keepAlive = true;
+                    const std::shared_ptr<const AssetTable> table = current();
+                    c.out = httpResponse(std::string_view(c.in).substr(0, end + 4), *table, settings, random, keepAlive);
+                    // Requests carry no body that we accept (GET and HEAD only); anything
+                    // after the head belongs to the next request on this connection.
+                    c.in.erase(0, end + 4);
+                    c.sent = 0;
+                    c.closeAfter = !keepAlive;
+                    c.deadline = after + answerTime;
+                } else if (c.in.size() > kMaxHead) {
+                    c.out = plain(431, "Request head too large.\n", false);
+                    c.sent = 0;
+                    c.closeAfter = true;
+                    c.deadline = after + answerTime;
+                }
+            }
+            if (!drop && !c.out.empty() && (ready & POLLOUT || c.sent == 0)) {
+                const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+                if (n > 0) c.sent += std::size_t(n);
+                else if (n < 0 && errno != EAGAIN && errno != EINTR) drop = true;
+                if (!drop && c.sent == c.out.size()) {
+                    c.out.clear();
+                    c.sent = 0;
+                    if (c.closeAfter) drop = true;
+                    else c.deadline = after + requestTime;  // the next request has its own time
+                }
+            }
+            if (!drop && after > c.deadline) drop = true;
+            if (drop) {
+                ::close(c.fd);
+                c.fd = -1;
+            }
+        }
+        conns.erase(std::remove_if(conns.begin(), conns.end(), [](const Connection& c) { return c.fd < 0; }), conns.end());
+
+        // New connections, up to the cap.
+        if (accepting && (fds[0].revents & POLLIN)) {
+            while (conns.size() < options.maxConnections) {
+                const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (client >= 0) {
+                    conns.push_back({client, {}, {}, 0, false, after + requestTime});
+                    continue;
+                }
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    acceptPausedUntil = after + std::chrono::milliseconds(100);
+                break;  // EAGAIN: nothing more waits; anything else: try again next turn
+            }
+        }
     }
+    for (const auto& c : conns) ::close(c.fd);
     ::close(fd);
     return 0;
 }

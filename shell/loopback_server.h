@@ -19,6 +19,13 @@ struct ServeOptions {
     // Called once listening, with the origin actually bound.
     std::function<void(const std::string& origin)> onListening;
     const std::atomic<bool>* stop = nullptr;  // polled; null: serve forever
+    // Limits: connections open at once (beyond, new ones wait in the kernel's queue), the
+    // time a connection has to send a complete request (from its opening, or from the end
+    // of the previous answer on a kept-alive connection), and the time it has to read an
+    // answer. A connection past either time is closed.
+    std::size_t maxConnections = 512;
+    int requestTimeoutMs = 10000;
+    int answerTimeoutMs = 60000;
 };
 
 // Serves until `stop` turns true. Returns 0, or a non-zero status after writing a
