@@ -53,11 +53,15 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 bool fillNonces(std::string& text, std::string_view token, RandomSource& random, std::vector<std::string>& nonces) {
     std::size_t at = 0;
     while ((at = text.find(token, at)) != std::string::npos) {
-        std::uint8_t bytes[8];
+        // 128 bits, written as 32 hexadecimal digits (a valid base64-value of a nonce source).
+        std::uint8_t bytes[16];
         if (!random.fill(bytes, sizeof bytes)) return false;
-        std::uint64_t n;
-        std::memcpy(&n, bytes, sizeof n);
-        std::string nonce = std::to_string(n);
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string nonce;
+        for (std::uint8_t b : bytes) {
+            nonce += kHex[b >> 4];
+            nonce += kHex[b & 15];
+        }
         text.replace(at, token.size(), nonce);
         at += nonce.size();
         nonces.push_back(std::move(nonce));
@@ -211,6 +215,7 @@ Response answerRequest(std::string_view url, const AssetTable& table, const Sche
     auto fail = [&](int status, std::string message) {
         r.status = status;
         r.headers = {{"Content-Type", "text/plain; charset=utf-8"}, {"Access-Control-Allow-Origin", settings.origin}};
+        r.headers.insert(r.headers.end(), commonHeaders().begin(), commonHeaders().end());
         r.body = std::move(message);
         return r;
     };
@@ -231,6 +236,7 @@ Response answerRequest(std::string_view url, const AssetTable& table, const Sche
     const bool scriptModule = asset->scriptModule && asset->key == "/" + path;
     r.headers.emplace_back("Content-Type", contentTypeFor(path, r.body, scriptModule));
     r.headers.emplace_back("Access-Control-Allow-Origin", settings.origin);
+    r.headers.insert(r.headers.end(), commonHeaders().begin(), commonHeaders().end());
     if (!policy.empty()) r.headers.emplace_back("Content-Security-Policy", std::move(policy));
     return r;
 }

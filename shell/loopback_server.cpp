@@ -1,4 +1,5 @@
 #include "loopback_server.h"
+#include "security.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -48,13 +49,13 @@ std::string statusLine(int status) {
 
 std::string plain(int status, std::string_view text, bool keepAlive, std::string_view extra = {}) {
     std::string out = "HTTP/1.1 " + statusLine(status) + "\r\nContent-Type: text/plain; charset=utf-8\r\n";
+    for (const auto& [name, value] : commonHeaders()) out += name + ": " + value + "\r\n";
     out += extra;
     out += "Content-Length: " + std::to_string(text.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += text;
     return out;
 }
-
 
 }  // namespace
 

@@ -2,10 +2,6 @@
 
 #include <cctype>
 
-#ifndef QUORIX_ACCOUNT_ORIGIN
-#define QUORIX_ACCOUNT_ORIGIN "https://compte.quorix.app"
-#endif
-
 namespace quorix::shell {
 
 namespace {
@@ -20,21 +16,26 @@ struct DirectiveRow {
     bool inWeb = true;
 };
 
-std::vector<DirectiveRow> directiveRows() {
-    const std::string account(accountServiceOrigin());
-    // The desktop webview compiles WebAssembly itself (hence 'wasm-unsafe-eval') and
-    // starts workers from blob: URLs; the public site does neither. The desktop has no
-    // native-call channel: the shell reaches the page by running script in it, so
-    // connect-src needs nothing beyond the site and the account service.
+std::vector<DirectiveRow> directiveRows(const InlineHashes& inline_) {
+    // Both sides compile the engines' WebAssembly (hence 'wasm-unsafe-eval'). Inline
+    // styles and scripts are allowed by the nonce the desktop draws for each answer, and on
+    // the web, where nobody draws one, by the digests of what the pages hold: no side needs
+    // 'unsafe-inline' (which a nonce or a digest would switch off anyway). Every worker is
+    // a module of the site, and no page talks to another origin: the desktop has no
+    // native-call channel (the shell reaches the page by running script in it).
+    std::vector<std::string> webScripts = {"'self'", "'wasm-unsafe-eval'"};
+    webScripts.insert(webScripts.end(), inline_.scripts.begin(), inline_.scripts.end());
+    std::vector<std::string> webStyles = {"'self'"};
+    webStyles.insert(webStyles.end(), inline_.styles.begin(), inline_.styles.end());
     return {
         {"default-src", {"'self'"}, {"'self'"}},
-        {"script-src", {"'self'", "'wasm-unsafe-eval'"}, {"'self'"}},
-        {"style-src", {"'self'", "'unsafe-inline'"}, {"'self'", "'unsafe-inline'"}},
+        {"script-src", {"'self'", "'wasm-unsafe-eval'"}, webScripts},
+        {"style-src", {"'self'"}, webStyles},
         {"img-src", {"'self'", "data:", "blob:"}, {"'self'", "data:", "blob:"}},
         {"font-src", {"'self'"}, {"'self'"}},
         {"media-src", {"'self'", "blob:"}, {"'self'", "blob:"}},
-        {"connect-src", {"'self'", account}, {"'self'", account}},
-        {"worker-src", {"'self'", "blob:"}, {"'self'"}},
+        {"connect-src", {"'self'"}, {"'self'"}},
+        {"worker-src", {"'self'"}, {"'self'"}},
         {"object-src", {"'none'"}, {"'none'"}},
         {"base-uri", {"'none'"}, {"'none'"}},
         {"form-action", {"'none'"}, {"'none'"}},
@@ -45,23 +46,22 @@ std::vector<DirectiveRow> directiveRows() {
 
 }  // namespace
 
-std::string_view accountServiceOrigin() { return QUORIX_ACCOUNT_ORIGIN; }
-
 PolicyDirectives desktopPolicy() {
     PolicyDirectives out;
-    for (auto& row : directiveRows())
+    for (auto& row : directiveRows({}))
         if (row.inDesktop) out.emplace_back(std::string(row.name), row.desktop);
     return out;
 }
 
-PolicyDirectives webPolicy() {
+PolicyDirectives webPolicy(const InlineHashes& inline_) {
     // The web host's order puts worker-src and manifest-src last; order carries no
     // meaning in a policy, but a stable text keeps "/_headers" diffable.
     PolicyDirectives out;
-    for (auto& row : directiveRows())
+    const auto rows = directiveRows(inline_);
+    for (auto& row : rows)
         if (row.inWeb && row.name != "worker-src" && row.name != "manifest-src")
             out.emplace_back(std::string(row.name), row.web);
-    for (auto& row : directiveRows())
+    for (auto& row : rows)
         if (row.name == "worker-src" || row.name == "manifest-src")
             out.emplace_back(std::string(row.name), row.web);
     return out;
@@ -106,23 +106,29 @@ PolicyDirectives parsePolicy(std::string_view text) {
     return out;
 }
 
-std::string webHostRules() {
+const std::vector<std::pair<std::string, std::string>>& commonHeaders() {
+    static const std::vector<std::pair<std::string, std::string>> headers = {
+        {"X-Content-Type-Options", "nosniff"},
+        {"Referrer-Policy", "no-referrer"},
+    };
+    return headers;
+}
+
+std::string webHostRules(const InlineHashes& inline_, const std::vector<std::string>& scripts) {
     const std::string longCache = "cache-control: public, max-age=31536000, immutable";
     std::string out;
     out += "# Generated from the site's security source (shell/security.cpp): do not edit by hand.\n";
     out += "# The desktop shell, the development server and this file all take their policy from\n";
     out += "# that one source, so a difference cannot surface only in production.\n";
     out += "/*\n";
-    out += "  content-security-policy: " + serializePolicy(webPolicy()) + "\n";
+    out += "  content-security-policy: " + serializePolicy(webPolicy(inline_)) + "\n";
     out += "  x-content-type-options: nosniff\n";
     out += "  referrer-policy: no-referrer\n";
     out += "  permissions-policy: geolocation=(), camera=(), microphone=(), payment=(), usb=(), interest-cohort=()\n";
     out += "  cross-origin-opener-policy: same-origin\n";
     out += "  cache-control: public, max-age=0, must-revalidate, stale-while-revalidate=604800\n";
-    for (const char* prefix : {"/vendor/*", "/icons/*"}) {
-        out += prefix;
-        out += "\n  ! cache-control\n  " + longCache + "\n";
-    }
+    out += "/icons/*\n  ! cache-control\n  " + longCache + "\n";
+    for (const auto& path : scripts) out += path + "\n  content-type: text/javascript\n";
     const PolicyDirectives worker = {{"default-src", {"'self'"}},
                                      {"script-src", {"'self'"}},
                                      {"connect-src", {"'self'"}},

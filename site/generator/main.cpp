@@ -2,10 +2,13 @@
 //
 //   quorix-sitegen --site SITE_SRC --tools TOOLS_SRC --out OUT [--engines WASM_BUILD]
 //                  [--origin URL] [--account-origin URL] [--all-tools]
+//   quorix-sitegen --static-copy SITE_OUT --out WEB_OUT
 //
 // Tool pages are written for the tools whose view module exists
 // (TOOLS_SRC/<family>/<tool-id>/view.js, served as /tools/<tool-id>); --all-tools writes
-// every page of the catalogue (previews and tests).
+// every page of the catalogue (previews and tests). --static-copy writes the site as a
+// static web host publishes it (pages without the desktop's nonce placeholder), beside
+// the one the desktop packs.
 #include "catalogue.h"
 #include "sha256.h"
 #include "site_gen.h"
@@ -69,7 +72,7 @@ std::string familyCss(const Catalogue& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path siteDir, toolsDir, outDir, enginesDir, toolTable;
+    fs::path siteDir, toolsDir, outDir, enginesDir, toolTable, staticFrom;
     GenOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
             else if (a == "--account-origin") options.accountOrigin = next();
             else if (a == "--all-tools") options.allTools = true;
             else if (a == "--tool-table") toolTable = next();
+            else if (a == "--static-copy") staticFrom = next();
             else throw CatalogueError("unknown option " + a);
         } catch (const std::exception& e) {
             std::cerr << "quorix-sitegen: " << e.what() << "\n";
@@ -100,6 +104,22 @@ int main(int argc, char** argv) {
             for (const auto& t : catalogue.tools)
                 table += "{\"" + t.impl + "\", \"" + t.op + "\", \"" + t.frSlug() + "\"},\n";
             writeText(toolTable, table);
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "quorix-sitegen: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (!staticFrom.empty() && !outDir.empty()) {
+        try {
+            if (!fs::is_directory(staticFrom)) throw CatalogueError(staticFrom.string() + " is not a folder");
+            fs::remove_all(outDir);
+            for (const auto& f : fs::recursive_directory_iterator(staticFrom)) {
+                if (!f.is_regular_file()) continue;
+                const fs::path to = outDir / publishedPath(fs::relative(f.path(), staticFrom).generic_string());
+                std::string bytes = readText(f.path());
+                writeText(to, f.path().extension() == ".html" ? forStaticHost(std::move(bytes)) : bytes);
+            }
             return 0;
         } catch (const std::exception& e) {
             std::cerr << "quorix-sitegen: " << e.what() << "\n";
@@ -184,6 +204,9 @@ int main(int argc, char** argv) {
         writeText(outDir / "sw.js", worker);
 
         options.css = readText(siteDir / "style/site.css") + familyCss(catalogue);
+        options.scripts = {"/sw"};
+        for (const auto& [path, bytes] : modules)
+            if (path.extension() == ".js") options.scripts.push_back("/tools/" + path.stem().string());
         const auto files = generateSite(catalogue, options);
         for (const auto& f : files) writeText(outDir / f.path, f.bytes);
         fs::create_directories(outDir / "icons");

@@ -1,5 +1,6 @@
 #include "site_gen.h"
 
+#include "base64.h"
 #include "security.h"
 #include "sha256.h"
 
@@ -87,6 +88,19 @@ std::vector<std::string> viewPreloads(const std::string& view, const std::map<st
 
 namespace {
 
+// The one inline script every page runs: prefetch on hover, prerender on press.
+constexpr std::string_view kSpeculationRules =
+    "{\"prefetch\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"moderate\"}],"
+    "\"prerender\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"conservative\"}]}";
+
+// A policy source allowing an inline element by the digest of its text.
+std::string digestSource(std::string_view text) {
+    core::Sha256 h;
+    h.update(text);
+    const auto d = h.finish();
+    return "'sha256-" + core::base64Encode(d.data(), d.size()) + "'";
+}
+
 // ---- small helpers ----------------------------------------------------------------
 
 std::string fill(std::string text, const std::map<std::string, std::string>& values) {
@@ -172,8 +186,7 @@ std::string head(const Ctx& x, const Locale& l, const std::string& title, const 
     h += "<style nonce=\"" + std::string(shell::kStyleNoncePlaceholder) + "\">" + x.o.css + "</style>\n";
     for (const json& j : structured) h += "<script type=\"application/ld+json\">" + inlineJson(j) + "</script>\n";
     h += "<script type=\"module\" src=\"" + x.versioned("/tools/_amorce") + "\"></script>\n";
-    h += "<script type=\"speculationrules\">{\"prefetch\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"moderate\"}],"
-         "\"prerender\":[{\"where\":{\"href_matches\":\"/*\"},\"eagerness\":\"conservative\"}]}</script>\n";
+    h += "<script type=\"speculationrules\">" + std::string(kSpeculationRules) + "</script>\n";
     // After the fixed head: the tool's own modules, fetched while the page parses.
     // A binary is preloaded as the glue will fetch it (CORS mode, same-origin credentials),
     // or the browser would fetch it twice.
@@ -671,7 +684,15 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o) {
     out.push_back({"manifest.webmanifest", manifest(x)});
     out.push_back({"sitemap.xml", sitemap(x)});
     out.push_back({"robots.txt", "User-agent: *\nAllow: /\nSitemap: " + o.origin + "/sitemap.xml\n"});
-    out.push_back({"_headers", shell::webHostRules()});
+    // A static host draws no nonce: the web policy allows the pages' inline script and
+    // style by their digests (the JSON-LD blocks are data and need none).
+    std::vector<std::string> scripts = o.scripts;
+    for (const auto& l : locales()) {
+        scripts.push_back("/recherche/" + l.code);
+        scripts.push_back("/i18n-modules/" + l.code);
+    }
+    std::sort(scripts.begin(), scripts.end());
+    out.push_back({"_headers", shell::webHostRules({{digestSource(kSpeculationRules)}, {digestSource(o.css)}}, scripts)});
 
     // The nonce token may stand only as the style element's nonce: anywhere else, the
     // shell would turn page content into a policy source.
@@ -686,6 +707,17 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o) {
             throw CatalogueError(f.path + ": the style-nonce token must appear once, as the style element's nonce");
     }
     return out;
+}
+
+std::string publishedPath(const std::string& path) {
+    if (path.size() > 3 && path.ends_with(".js") && path.rfind("vendor/", 0) != 0) return path.substr(0, path.size() - 3);
+    return path;
+}
+
+std::string forStaticHost(std::string page) {
+    const std::string attribute = " nonce=\"" + std::string(shell::kStyleNoncePlaceholder) + "\"";
+    for (std::size_t at = 0; (at = page.find(attribute, at)) != std::string::npos;) page.erase(at, attribute.size());
+    return page;
 }
 
 }  // namespace quorix::site

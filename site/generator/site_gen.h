@@ -25,6 +25,9 @@ struct GenOptions {
     bool allTools = false;        // include every tool whatever its view (previews, tests)
     std::string css;              // the one style sheet, inlined in every page
     std::string swCacheName = "quorix-v17";
+    // The scripts written beside the pages, by their extension-less paths ("/tools/_ui",
+    // "/sw"): the web host is told their type ("/_headers").
+    std::vector<std::string> scripts;
 };
 
 struct OutFile {
@@ -38,6 +41,16 @@ std::vector<const Tool*> includedTools(const Catalogue& c, const GenOptions& o);
 // Every generated file. Throws CatalogueError when a page would carry the style-nonce
 // token anywhere but in its style element.
 std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o);
+
+// A page as the static web host serves it: the style-nonce placeholder, which only the
+// desktop's answers fill, is taken out with its attribute (the web policy allows the
+// style by its digest instead).
+std::string forStaticHost(std::string page);
+
+// The path a site file is published under, the one the pages ask for: the site's scripts
+// lose ".js" ("tools/_ui.js" → "tools/_ui"), as in the desktop's asset table; vendored
+// files keep their names.
+std::string publishedPath(const std::string& path);
 
 // Escaping for HTML text and attribute values (&, <, >, ", ').
 std::string esc(std::string_view text);

@@ -26,7 +26,7 @@ test('home page: scripts run, nonce matches, no policy violation', async () => {
   assert.equal(await page.getAttribute('html', 'lang'), 'fr-FR');
 
   const nonce = await page.evaluate(() => document.querySelector('style').nonce);
-  assert.match(nonce, /^\d+$/);
+  assert.match(nonce, /^[0-9a-f]{32}$/);
   assert.ok(headers['content-security-policy'].includes(`'nonce-${nonce}'`));
   // The style element applied: the page is laid out by it.
   assert.equal(await page.evaluate(() => getComputedStyle(document.body).display), 'flex');
@@ -69,7 +69,7 @@ test('responses over HTTP: types, fresh nonces, methods', async () => {
   assert.equal(module.headers.get('content-type'), 'text/javascript');
   assert.equal(module.headers.get('content-security-policy'), null);
 
-  const nonceOf = async (r) => (await r.text()).match(/nonce="(\d+)"/)[1];
+  const nonceOf = async (r) => (await r.text()).match(/nonce="([0-9a-f]{32})"/)[1];
   const [a, b] = [await nonceOf(await get('/')), await nonceOf(await get('/index.html'))];
   assert.notEqual(a, b);
 
@@ -85,5 +85,10 @@ test('responses over HTTP: types, fresh nonces, methods', async () => {
 
   const rules = await get('/_headers');
   assert.match(await rules.text(), /^# Generated from the site's security source/);
-  assert.equal(rules.headers.get('x-content-type-options'), null);
+  assert.equal(rules.headers.get('permissions-policy'), null);
+  // Every answer, refusals included, forbids type sniffing and sends no referrer.
+  for (const r of [rules, wasm, missing, post]) {
+    assert.equal(r.headers.get('x-content-type-options'), 'nosniff');
+    assert.equal(r.headers.get('referrer-policy'), 'no-referrer');
+  }
 });

@@ -101,6 +101,10 @@ TEST_F(AppScheme, RoutesAndTypes) {
         ASSERT_NE(r.header("Access-Control-Allow-Origin"), nullptr);
         EXPECT_EQ(*r.header("Access-Control-Allow-Origin"), kOrigin);
         EXPECT_EQ(r.header("Content-Security-Policy") != nullptr, c.policy);
+        ASSERT_NE(r.header("X-Content-Type-Options"), nullptr);
+        EXPECT_EQ(*r.header("X-Content-Type-Options"), "nosniff");
+        ASSERT_NE(r.header("Referrer-Policy"), nullptr);
+        EXPECT_EQ(*r.header("Referrer-Policy"), "no-referrer");
         EXPECT_EQ(r.body.find(kPh), std::string::npos) << "placeholder left in the body";
     }
 }
@@ -109,13 +113,13 @@ TEST_F(AppScheme, NonAssetBodiesAreServedUnchanged) {
     const Response r = get(kOrigin + "/_headers");
     EXPECT_EQ(r.body, webHostRules());
     // Serving the rules file attaches none of its headers.
-    EXPECT_EQ(r.header("x-content-type-options"), nullptr);
+    EXPECT_EQ(r.header("permissions-policy"), nullptr);
     EXPECT_EQ(r.header("cache-control"), nullptr);
 }
 
 std::vector<std::string> nonceAttributes(const std::string& body) {
     std::vector<std::string> out;
-    std::regex re("nonce=\"([0-9]+)\"");
+    std::regex re("nonce=\"([0-9a-f]{32})\"");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it)
         out.push_back((*it)[1]);
     return out;
@@ -149,7 +153,7 @@ TEST_F(AppScheme, TwoPlaceholdersGetTwoNonces) {
     ASSERT_EQ(attrs.size(), 2u);
     EXPECT_NE(attrs[0], attrs[1]);
     const auto style = sources(policyOf(r), "style-src");
-    EXPECT_EQ(style, (std::vector<std::string>{"'self'", "'unsafe-inline'", "'nonce-" + attrs[0] + "'", "'nonce-" + attrs[1] + "'"}));
+    EXPECT_EQ(style, (std::vector<std::string>{"'self'", "'nonce-" + attrs[0] + "'", "'nonce-" + attrs[1] + "'"}));
 }
 
 TEST_F(AppScheme, ScriptSourcesCarryPageThenGlobalHashes) {
@@ -208,8 +212,10 @@ TEST(ProcessPage, ScriptPlaceholdersGetNoncesBeforeHashes) {
     const std::vector<std::string_view> hashes = {"'sha256-B'"};
     auto page = processPage(text, "script-src 'self'", hashes, random);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->text, "<script nonce=\"7\"></script>");
-    EXPECT_EQ(page->policy, "script-src 'self' 'nonce-7' 'sha256-B'");
+    // 16 bytes of the source, in hexadecimal (the counter fills each half with 7).
+    const std::string seven = "0700000000000000";
+    EXPECT_EQ(page->text, "<script nonce=\"" + seven + seven + "\"></script>");
+    EXPECT_EQ(page->policy, "script-src 'self' 'nonce-" + seven + seven + "' 'sha256-B'");
 }
 
 TEST(RequestPath, Steps) {

@@ -76,6 +76,10 @@ TEST(LoopbackServer, Exchanges) {
         EXPECT_EQ(reply.substr(0, reply.find("\r\n")), c.statusLine) << c.about;
         EXPECT_EQ(keepAlive, c.keepAlive) << c.about;
         EXPECT_TRUE(reply.ends_with(c.bodyEnd)) << c.about << "\n" << reply;
+        // Refusals too: the browser sniffs no type and sends no referrer anywhere.
+        const std::string head = reply.substr(0, reply.find("\r\n\r\n"));
+        EXPECT_NE(head.find("\r\nX-Content-Type-Options: nosniff\r\n"), std::string::npos) << c.about;
+        EXPECT_NE(head.find("\r\nReferrer-Policy: no-referrer\r\n"), std::string::npos) << c.about;
     }
     bool keepAlive = true;
     const std::string head = httpResponse("HEAD / HTTP/1.1\r\n\r\n", fx.table, settings, random, keepAlive);

@@ -1,5 +1,7 @@
+#include "base64.h"
 #include "catalogue.h"
 #include "security.h"
+#include "sha256.h"
 #include "site_gen.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +61,36 @@ TEST(Generator, RouteTable) {
                              "manifest.webmanifest", "sitemap.xml", "robots.txt", "_headers", "recherche/ar.js", "i18n-modules/de.js"})
         EXPECT_TRUE(f.count(path)) << path;
     EXPECT_FALSE(f.count("en/404.html"));
-    EXPECT_EQ(f.at("_headers"), shell::webHostRules());
+}
+
+std::string digestSource(const std::string& text) {
+    core::Sha256 h;
+    h.update(text);
+    const auto d = h.finish();
+    return "'sha256-" + core::base64Encode(d.data(), d.size()) + "'";
+}
+
+TEST(Generator, StaticPagesRunUnderTheWebPolicy) {
+    // What a page holds inline and runs (its style, its speculation rules) is allowed by
+    // the web policy's digests, on the page as a static host serves it; JSON-LD is data.
+    const Files& f = everything();
+    const std::string rules = f.at("_headers");
+    const std::string policy = rules.substr(rules.find("content-security-policy: "), rules.find('\n', rules.find("content-security-policy: ")) -
+                                                                                       rules.find("content-security-policy: "));
+    for (const char* path : {"index.html", "ar/hisab-daribat-alqima-almudafa/index.html", "en/c/pdf/index.html", "404.html"}) {
+        SCOPED_TRACE(path);
+        const std::string page = forStaticHost(f.at(path));
+        EXPECT_EQ(page.find(std::string(shell::kStyleNoncePlaceholder)), std::string::npos);
+        const auto styles = matches(page, "<style>([^<]*)</style>");
+        ASSERT_EQ(styles.size(), 1u);
+        EXPECT_NE(policy.find("style-src 'self' " + digestSource(styles[0])), std::string::npos) << policy;
+        const auto scripts = matches(page, "<script type=\"speculationrules\">([^<]*)</script>");
+        ASSERT_EQ(scripts.size(), 1u);
+        EXPECT_NE(policy.find(digestSource(scripts[0])), std::string::npos);
+        EXPECT_EQ(count(page, "<script>"), 0u) << "an inline script the policy does not know";
+    }
+    EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval' 'sha256-"), std::string::npos);
+    EXPECT_EQ(policy.find("unsafe-inline"), std::string::npos);
 }
 
 TEST(Generator, ArabicToolPageAndAlternates) {
