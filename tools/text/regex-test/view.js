@@ -185,15 +185,19 @@ export default async function mount(conteneur) {
         sansTravailleur = true;
       }
     }
-    if (sansTravailleur) return afficher(rechercher(demande));
+    if (sansTravailleur) return afficher(rechercher({ ...demande, echeance: performance.now() + DELAI_MS }));
     enCours = true;
     minuterie = setTimeout(() => {
       arreter();
-      resultat.hidden = true;
-      annoncer(message, fill(T('tooSlow'), { seconds: nombre(DELAI_MS / 1000) }), 'err');
-      resultat.dataset.etat = 'pret';
+      tropLong();
     }, DELAI_MS);
     travailleur.postMessage(demande);
+  }
+
+  function tropLong() {
+    resultat.hidden = true;
+    annoncer(message, fill(T('tooSlow'), { seconds: nombre(DELAI_MS / 1000) }), 'err');
+    resultat.dataset.etat = 'pret';
   }
 
   // A reply's match in the shape of RegExp.exec's result.
@@ -263,6 +267,7 @@ export default async function mount(conteneur) {
   }
 
   function afficher(reponse, chaine) {
+    if (reponse.tropLong) return tropLong();
     if (reponse.erreur !== undefined) {
       resultat.hidden = true;
       annoncer(message, fill(T('invalidLine'), { label: T('invalid'), message: reponse.erreur }), 'err');
