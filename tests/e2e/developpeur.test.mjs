@@ -6,6 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import { siteUnderTest, catalogue, moduleStrings } from '../lib/calculators.mjs';
 
@@ -36,6 +37,7 @@ const JSON_FR = {
   jsonCle: 'Caractère inattendu « {caractere} » à la position {position} : un nom entre guillemets doubles était attendu.',
   jsonVirgule: 'Virgule en trop à la position {position}, avant « {caractere} ».',
   valid: 'JSON valide',
+  preview: 'Aperçu : les {count} premiers caractères sur {total}. Copiez ou téléchargez le résultat pour l’avoir en entier.',
 };
 
 test('JSON formatter: the error line and column, then both layouts as the platform writes them', async () => {
@@ -70,8 +72,20 @@ test('JSON formatter: the error line and column, then both layouts as the platfo
     assert.equal(await page.getAttribute('#tool button[data-mode=formater]', 'aria-pressed'), 'true');
     await bouton('compacter');
     assert.equal(await resultat.inputValue(), JSON.stringify(JSON.parse(doc)));
-    await page.locator('#tool .actions button').click();
+    await page.locator('#tool .actions button').first().click();
     assert.equal(await clipboard(page), '{"nom":"Durand","a":1,"n":[1e+21,1e-7,0],"vide":{},"t":"é\\n"}');
+
+    // A large result is shown by its beginning; the download holds all of it.
+    const grand = JSON.stringify(Array.from({ length: 60000 }, (_, i) => ({ i })));
+    await type(saisie, grand);
+    await bouton('formater');
+    const attendu = JSON.stringify(JSON.parse(grand), null, 2);
+    assert.equal((await resultat.inputValue()).length, 100000);
+    assert.ok(attendu.startsWith(await resultat.inputValue()));
+    const note = await page.locator('#tool p.note:not([hidden])').first().textContent();
+    assert.ok(note.startsWith(T('preview').split('{count}')[0]), note);
+    const [fichier] = await Promise.all([page.waitForEvent('download'), page.locator('#tool .actions button').nth(1).click()]);
+    assert.equal(readFileSync(await fichier.path(), 'utf8'), attendu);
 
     assert.deepEqual(problems, [], route);
     await page.close();

@@ -1,7 +1,7 @@
 // JSON formatter and validator: the engine parses the text and writes it back indented on
 // two spaces or compacted; a refusal names its position, shown here as a line and a
 // column. Once an action is chosen, the result follows the text as it is typed.
-import { root, el, field, button, copy, tr, annoncer, bienForme, fill, nombre } from './_ui';
+import { root, el, field, button, copy, download, tr, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, ErreurMoteur } from './_engine';
 
 const T = tr('json-format', {
@@ -13,6 +13,9 @@ const T = tr('json-format', {
   actions: 'Action sur le JSON',
   result: 'Résultat',
   copy: 'Copier le résultat',
+  download: 'Télécharger le résultat',
+  fileName: 'resultat',
+  preview: 'Aperçu : les {count} premiers caractères sur {total}. Copiez ou téléchargez le résultat pour l’avoir en entier.',
   fillIn: 'Collez votre JSON, puis choisissez Formater, Compacter ou Valider seulement.',
   valid: 'JSON valide',
   invalidAt: 'JSON invalide — ligne {line}, colonne {column} : {message}',
@@ -36,6 +39,13 @@ const T = tr('json-format', {
   jsonTropGrand: 'Résultat trop volumineux : plus de {max} Mo une fois écrit.',
 });
 
+// A result longer than this is shown by its beginning: a text field holding megabytes takes
+// the page tens of seconds to lay out, while copy and download give the whole of it.
+const APERCU = 100000;
+// A text longer than this is processed once typing pauses, not at every key.
+const GRAND = 200000;
+const PAUSE_MS = 300;
+
 const MODES = [['formater', T('format')], ['compacter', T('compact')], ['valider', T('validate')]];
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD, one unit too,
 // so that positions stay those of the text typed.
@@ -56,23 +66,35 @@ export default async function mount(conteneur) {
     b.setAttribute('aria-pressed', 'false');
     return b;
   });
-  const btnCopier = button(T('copy'), () => copy(resultat.value, btnCopier), true);
+  const apercu = el('p', { class: 'note', hidden: true });
+  let sortieEntiere = '';
+  const btnCopier = button(T('copy'), () => copy(sortieEntiere, btnCopier), true);
+  const btnTelecharger = button(T('download'), () =>
+    download(new Blob([sortieEntiere], { type: 'application/json' }), `${T('fileName')}.json`), true);
 
   box.append(
     field(T('input'), saisie),
     el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
     message,
     field(T('result'), resultat),
-    el('div', { class: 'row actions' }, btnCopier),
+    apercu,
+    el('div', { class: 'row actions' }, [btnCopier, btnTelecharger]),
     el('p', { class: 'note', text: T('local') }),
   );
 
   function ecrire(texte) {
-    resultat.value = texte;
+    sortieEntiere = texte;
+    const coupe = texte.length > APERCU;
+    resultat.value = coupe ? texte.slice(0, APERCU) : texte;
+    apercu.hidden = !coupe;
+    if (coupe) apercu.textContent = fill(T('preview'), { count: nombre(APERCU), total: nombre(texte.length) });
     btnCopier.disabled = texte === '';
+    btnTelecharger.disabled = texte === '';
   }
 
+  let attente = 0;
   function update() {
+    clearTimeout(attente);
     for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
     if (mode === null || saisie.value.trim() === '') {
       ecrire('');
@@ -93,7 +115,11 @@ export default async function mount(conteneur) {
     }
   }
 
-  saisie.addEventListener('input', update);
+  saisie.addEventListener('input', () => {
+    clearTimeout(attente);
+    if (saisie.value.length > GRAND && mode !== null) attente = setTimeout(update, PAUSE_MS);
+    else update();
+  });
   update();
   return { update: update };
 }
