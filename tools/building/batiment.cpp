@@ -141,6 +141,8 @@ Json texte(const std::string& cle, const std::string& modele, const std::map<std
     return {{"cle", cle}, {"texte", remplir(modele, valeurs)}, {"valeurs", v}};
 }
 
+std::string pluriel(double n, const char* un, const char* plusieurs) { return std::fabs(n) < 2 ? un : plusieurs; }
+
 Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie) {
     return {{"cle", cle}, {"libelle", libelle}, {"valeur", valeur}, {"unite", unite}, {"saisie", saisie}};
 }
@@ -152,6 +154,12 @@ Json etape(const std::string& libelle, const std::string& expression, const std:
 Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite) {
     return {{"libelle", libelle}, {"valeur", valeur}, {"unite", unite}};
 }
+
+Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite) {
+    return hypothese(cle, libelle, valeur, unite, s.saisi(cle));
+}
+
+double net(double v) { return core::arrondi(v, 6); }
 
 double plafond(double v) { return std::ceil(v - 1e-9 * std::max(1.0, std::fabs(v))); }
 

@@ -1,6 +1,8 @@
 // Shared groundwork of the building and home calculators: reading a call's arguments
 // against a tool's defaults, numbers written with their unit, texts with placeholders,
 // the material of a calculation note, and the cheapest purchase in commercial containers.
+// Each calculator's engine is in its tool's folder (<tool-id>/engine.h), registered by its
+// entry.cpp through entrees.h.
 //
 // Contract of every calculator of the family (one JSON object in, one out):
 // - an absent argument takes the tool's default (published by its ".presets" entry);
@@ -13,6 +15,13 @@
 //   results and offers no note. Every other refusal (a text where a number is expected, a
 //   non-finite number, a value above kPlafond, an unknown choice) is a plain EngineError
 //   with a clear French message. No input crashes, hangs or returns NaN.
+// The answer holds:
+// - the figures, unrounded apart from binary noise, under the names the tool's engine.h lists;
+// - `titre` and `detail`: the headline and the line under it, as texts {cle, texte, valeurs};
+// - `etapes`: the calculation block, steps {libelle, expression, resultat, unite};
+// - `prudence`: the caution text, when the tool has one;
+// - `note` (the tools whose engine.h says so): the calculation-note request without its
+//   author — {outil, objet, hypotheses, etapes, resultat, reference, prudence}.
 #pragma once
 
 #include "engine.h"
@@ -31,6 +40,9 @@ using engine::Json;
 constexpr double kPlafond = 1e9;
 // A magnitude below this is read as 0 (so that 1e-300 is "nothing", never a divisor).
 constexpr double kPlancher = 1e-9;
+
+// π, for the circles, tyres and slopes of the calculators.
+constexpr double kPi = 3.14159265358979323846;
 
 // A fill-in sentence and its stable code.
 struct Incomplet {
@@ -93,12 +105,19 @@ private:
 // and the formatted values of its placeholders (so that another locale can refill it).
 Json texte(const std::string& cle, const std::string& modele, const std::map<std::string, std::string>& valeurs = {});
 std::string remplir(const std::string& modele, const std::map<std::string, std::string>& valeurs);
+// The word for a count: `un` below 2 (0 and 1 take the singular in French), else `plusieurs`.
+std::string pluriel(double n, const char* un, const char* plusieurs);
 
 // Material of the calculation note: an assumption, a step, the result.
 Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie);
 Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite = "");
 Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite);
+// The assumption of the field `cle` of a call, marked `saisie` exactly when the user touched it.
+Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite);
 
+// Figures handed back are cleared of binary noise, to the millionth (2.4000000000000004 m³
+// is 2.4 m³).
+double net(double v);
 // Rounded up, tolerant of binary noise: 840.0000000001 kg in 35 kg bags is 24 bags.
 double plafond(double v);
 // A whole count as a JSON integer.

@@ -2,12 +2,18 @@
 // registry, as the page and the runner reach it.
 #pragma once
 
-#include "registre.h"
+#include "engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace quorix::building {
+// Every entry point of the family: what each tool's entry.cpp registers (the function is
+// written by quorix_family).
+void enregistrerFamille(engine::Registry& registry);
+}  // namespace quorix::building
 
 namespace quorix::building::essai {
 
@@ -16,7 +22,7 @@ using engine::Json;
 inline const engine::Registry& registre() {
     static const engine::Registry r = [] {
         engine::Registry x;
-        enregistrer(x);
+        enregistrerFamille(x);
         return x;
     }();
     return r;

@@ -1,6 +1,4 @@
-#include "electricite.h"
-
-#include "money.h"
+#include "engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +6,6 @@
 namespace quorix::building {
 
 namespace {
-
-double net(double v) { return core::arrondi(v, 6); }
 
 struct Circuit {
     const char* cle;

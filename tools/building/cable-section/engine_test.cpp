@@ -1,6 +1,8 @@
-#include "electricite.h"
+#include "engine.h"
 
 #include "essai.h"
+
+#include <cmath>
 
 namespace quorix::building {
 namespace {

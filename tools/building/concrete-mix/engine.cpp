@@ -1,0 +1,196 @@
+#include "engine.h"
+
+#include "mortier.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorix::building {
+
+namespace {
+
+struct DosageBeton {
+    double dose, sable, gravier, eau;
+    const char* usage;
+};
+// Per m³ of finished concrete, water/cement ratio 0.50.
+const std::vector<DosageBeton> kBeton = {
+    {150, 900, 1250, 75, "béton de propreté, remplissage"},
+    {250, 850, 1200, 125, "dalle non armée, terrasse piétonne"},
+    {300, 825, 1150, 150, "dalle de garage, allée carrossable"},
+    {350, 800, 1100, 175, "dalle armée, semelle de fondation, poteau"},
+    {400, 780, 1050, 200, "linteau, élément très sollicité"},
+};
+
+constexpr Incomplet kBetonIncomplet{"incomplet", "Renseignez les dimensions de l'ouvrage pour obtenir le volume et le dosage."};
+
+const char* kPrudenceBeton =
+    "Pour tout ouvrage porteur (fondation, poteau, linteau, dalle armée), faites dimensionner le béton et ses armatures "
+    "par un professionnel. Versez d'abord les trois quarts de l'eau, puis ajustez à la consistance voulue. Ne coulez "
+    "pas par temps de gel ni de forte chaleur.";
+
+}  // namespace
+
+const Json& defautsBeton() {
+    static const Json d = {{"materiau", "beton"}, {"forme", "dalle"}, {"longueur", 5}, {"largeur", 4}, {"epaisseur", 12},
+                           {"hauteur", 0.4}, {"cote", 20}, {"hauteurPoteau", 2.5}, {"volume", 1}, {"nombre", 1},
+                           {"dosage", 350}, {"sac", 35}, {"marge", 10}};
+    return d;
+}
+
+Json presetsBeton() {
+    Json beton = Json::array(), mortier = Json::array();
+    for (const auto& d : kBeton) beton.push_back({{"dosage", d.dose}, {"sable", d.sable}, {"gravier", d.gravier}, {"eau", d.eau}, {"usage", d.usage}});
+    for (const auto& d : kMortier) mortier.push_back({{"dosage", d.dose}, {"sable", d.sable}, {"eau", d.eau}});
+    return {{"defauts", defautsBeton()}, {"beton", beton}, {"mortier", mortier}, {"sacs", {25, 35}},
+            {"formes", {"dalle", "semelle", "poteau", "volume"}}, {"litresParSacPret", 17}, {"sacsParPalette", 40},
+            {"seuilCamion", 0.75}, {"prudence", kPrudenceBeton}};
+}
+
+Json calculerBeton(const Json& args) {
+    const Saisie s(args, defautsBeton());
+    const Format& f = s.format();
+    const std::string materiau = s.choix("materiau", {"beton", "mortier"});
+    const std::string forme = s.choix("forme", {"dalle", "semelle", "poteau", "volume"});
+    const bool beton = materiau == "beton";
+    const double dose = beton ? s.choixNombre("dosage", {150, 250, 300, 350, 400}) : s.choixNombre("dosage", {300, 350, 400, 450});
+    const double sac = s.choixNombre("sac", {25, 35});
+    const double marge = s.positifOuNul("marge");
+
+    Json hyps = Json::array(), etapes = Json::array();
+    const std::string nomMateriau = beton ? "béton" : "mortier";
+    hyps.push_back(h(s, "materiau", "Matériau préparé", beton ? "Béton (avec gravier)" : "Mortier (sable et ciment)", ""));
+
+    double volumeNet = 0;
+    std::string expression;
+    if (forme == "volume") {
+        volumeNet = s.positif("volume", kBetonIncomplet);
+        hyps.push_back(h(s, "forme", "Ouvrage", "Volume saisi directement", ""));
+        hyps.push_back(h(s, "volume", "Volume", f.nfs(volumeNet, 3), "m³"));
+        expression = "volume saisi";
+    } else {
+        double unitaire;
+        if (forme == "dalle") {
+            const double L = s.positif("longueur", kBetonIncomplet), l = s.positif("largeur", kBetonIncomplet),
+                         e = s.positif("epaisseur", kBetonIncomplet);
+            unitaire = L * l * e / 100;
+            hyps.push_back(h(s, "forme", "Ouvrage", "Dalle ou chape", ""));
+            hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
+            hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
+            hyps.push_back(h(s, "epaisseur", "Épaisseur", f.nfs(e, 2), "cm"));
+            expression = f.nf(L) + " × " + f.nf(l) + " × " + f.nfs(e) + " / 100";
+        } else if (forme == "semelle") {
+            const double L = s.positif("longueur", kBetonIncomplet), l = s.positif("largeur", kBetonIncomplet),
+                         H = s.positif("hauteur", kBetonIncomplet);
+            unitaire = L * l * H;
+            hyps.push_back(h(s, "forme", "Ouvrage", "Semelle", ""));
+            hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
+            hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
+            hyps.push_back(h(s, "hauteur", "Hauteur", f.nfs(H, 3), "m"));
+            expression = f.nf(L) + " × " + f.nf(l) + " × " + f.nf(H);
+        } else {
+            const double c = s.positif("cote", kBetonIncomplet), H = s.positif("hauteurPoteau", kBetonIncomplet);
+            unitaire = (c / 100) * (c / 100) * H;
+            hyps.push_back(h(s, "forme", "Ouvrage", "Poteau carré", ""));
+            hyps.push_back(h(s, "cote", "Côté", f.nfs(c, 2), "cm"));
+            hyps.push_back(h(s, "hauteurPoteau", "Hauteur", f.nfs(H, 3), "m"));
+            expression = "(" + f.nfs(c) + " / 100)² × " + f.nf(H);
+        }
+        const double nombre = s.compte("nombre", 1);
+        hyps.push_back(h(s, "nombre", "Nombre d'ouvrages identiques", f.nf0(nombre), ""));
+        volumeNet = unitaire * nombre;
+        if (nombre != 1) expression += " × " + f.nf0(nombre);
+    }
+    const double V = volumeNet * (1 + marge / 100);
+    if (!std::isfinite(V) || V > kPlafond) refuserHorsLimites("volume");
+
+    double tSable, tGravier = 0, tEau;
+    std::string usage;
+    if (beton) {
+        const auto& d = *std::find_if(kBeton.begin(), kBeton.end(), [&](const DosageBeton& x) { return x.dose == dose; });
+        tSable = d.sable, tGravier = d.gravier, tEau = d.eau, usage = d.usage;
+    } else {
+        const auto& d = *std::find_if(kMortier.begin(), kMortier.end(), [&](const DosageMortier& x) { return x.dose == dose; });
+        tSable = d.sable, tEau = d.eau;
+    }
+    hyps.push_back(h(s, "dosage", "Dosage en ciment", f.nf0(dose) + (usage.empty() ? "" : " (" + usage + ")"), "kg/m³"));
+    hyps.push_back(h(s, "sac", "Sac de ciment", f.nf0(sac), "kg"));
+    hyps.push_back(h(s, "marge", "Marge de sécurité", f.nfs(marge), "%"));
+    hyps.push_back(hypothese("tableSable", "Sable 0/4 par m³ (table de dosage)", f.nf0(tSable), "kg", false));
+    if (beton) hyps.push_back(hypothese("tableGravier", "Gravier 4/20 par m³ (table de dosage)", f.nf0(tGravier), "kg", false));
+    hyps.push_back(hypothese("tableEau", "Eau par m³ (table de dosage)", f.nf0(tEau), "L", false));
+
+    const double ciment = dose * V, sable = tSable * V, gravier = tGravier * V, eau = tEau * V;
+    const double sacs = plafond(ciment / sac);
+    const auto achat = packs(ciment, {35, 25});
+    const double masse = ciment + sable + gravier + eau;
+
+    etapes.push_back(etape("Volume net", expression, f.nf(volumeNet, 3), "m³"));
+    etapes.push_back(etape("Volume à préparer, marge comprise", f.nf(volumeNet, 3) + " × (1 + " + f.nfs(marge) + " / 100)", f.nf(V, 3), "m³"));
+    etapes.push_back(etape("Ciment", f.nf0(dose) + " × " + f.nf(V, 3), f.nf(ciment, 1), "kg"));
+    etapes.push_back(etape("Sable", f.nf0(tSable) + " × " + f.nf(V, 3), f.nf(sable, 1), "kg"));
+    if (beton) etapes.push_back(etape("Gravier", f.nf0(tGravier) + " × " + f.nf(V, 3), f.nf(gravier, 1), "kg"));
+    etapes.push_back(etape("Eau", f.nf0(tEau) + " × " + f.nf(V, 3), f.nf(eau, 1), "L"));
+    etapes.push_back(etape("Sacs de ciment", f.nf(ciment, 1) + " / " + f.nf0(sac) + ", arrondi à l'unité supérieure", f.nf0(sacs), "sacs"));
+    etapes.push_back(etape("Contrôle du dosage", f.nf(ciment, 1) + " / " + f.nf(V, 3), f.nf0(V > 0 ? ciment / V : 0), "kg/m³"));
+    etapes.push_back(etape("Rapport eau / ciment", f.nf(eau, 1) + " / " + f.nf(ciment, 1), f.nf(ciment > 0 ? eau / ciment : 0, 2)));
+    etapes.push_back(etape("Achat de ciment au plus juste", texteContenants(achat, f, "kg"), f.nfs(totalContenants(achat)), "kg"));
+
+    const std::map<std::string, std::string> vTitre = {{"volume", f.nf(V, 2)}, {"material", nomMateriau}, {"bags", f.nf0(sacs)},
+                                                       {"bagWord", pluriel(sacs, "sac", "sacs")}, {"pack", f.nf0(sac)}};
+    Json titre = texte("headline", "{volume} m³ de {material} à préparer, soit {bags} {bagWord} de ciment de {pack} kg.", vTitre);
+
+    Json r = {{"materiau", materiau}, {"forme", forme}, {"volumeNet", net(volumeNet)}, {"volume", net(V)}, {"dosage", dose},
+              {"ciment", net(ciment)}, {"sable", net(sable)}, {"gravier", net(gravier)}, {"eau", net(eau)}, {"sacs", entier(sacs)},
+              {"sacTaille", sac}, {"achatCiment", jsonContenants(achat)}, {"achatCimentTexte", texteContenants(achat, f, "kg")},
+              {"sableM3", net(sable / 1600)}, {"sableSacs", entier(plafond(sable / 35))}, {"masseTotale", net(masse)},
+              {"controle", net(V > 0 ? ciment / V : 0)}, {"rapportEC", net(ciment > 0 ? eau / ciment : 0)}, {"titre", titre}};
+    // Purchase table: what is bought, how, and the mass handled.
+    Json achats = Json::array();
+    achats.push_back({{"cle", "ciment"}, {"quantite", f.u(ciment, "kg", 1)}, {"achat", f.nf0(sacs) + " " + pluriel(sacs, "sac", "sacs") + " de " + f.nf0(sac) + " kg"}});
+    achats.push_back({{"cle", "sable"}, {"quantite", f.u(sable, "kg", 1)},
+                      {"achat", "≈ " + f.u(sable / 1600, "m³") + " ou " + f.nf0(plafond(sable / 35)) + " sacs de 35 kg"}});
+    if (beton) {
+        r["gravierM3"] = net(gravier / 1500);
+        r["gravierSacs"] = entier(plafond(gravier / 35));
+        achats.push_back({{"cle", "gravier"}, {"quantite", f.u(gravier, "kg", 1)},
+                          {"achat", "≈ " + f.u(gravier / 1500, "m³") + " ou " + f.nf0(plafond(gravier / 35)) + " sacs de 35 kg"}});
+    }
+    achats.push_back({{"cle", "eau"}, {"quantite", f.u(eau, "L", 1)}, {"achat", "à ajuster à la consistance voulue"}});
+    achats.push_back({{"cle", "masse"}, {"quantite", f.u(masse, "kg", 0)}, {"achat", ""}});
+    r["achats"] = achats;
+
+    const std::map<std::string, std::string> vDetail = {{"cement", f.u(ciment, "kg", 1)}, {"sand", f.u(sable, "kg", 1)},
+                                                        {"gravel", f.u(gravier, "kg", 1)}, {"water", f.u(eau, "L", 1)}};
+    r["detail"] = beton ? texte("detail", "Ciment {cement}, sable {sand}, gravier {gravel}, eau {water}.", vDetail)
+                        : texte("detailMortar", "Ciment {cement}, sable {sand}, eau {water}.", vDetail);
+    if (beton) {
+        // Ready-mix: 17 litres of concrete per 35 kg bag.
+        const double prets = plafond(V * 1000 / 17);
+        const double palettes = prets >= 40 ? plafond(prets / 40) : 0;
+        const bool camion = V >= 0.75;
+        r["sacsPrets"] = entier(prets);
+        r["palettes"] = entier(palettes);
+        r["camion"] = camion;
+        std::map<std::string, std::string> v = {{"bags", f.nf0(prets)}, {"pallets", f.nf0(palettes)}};
+        std::string m = palettes > 0 ? "Béton prêt à gâcher : {bags} sacs de 35 kg, soit {pallets} palettes de 40 sacs."
+                                     : "Béton prêt à gâcher : {bags} sacs de 35 kg.";
+        r["pret"] = texte(palettes > 0 ? "readyMixPallets" : "readyMix", m, v);
+        r["pretConseil"] = camion ? texte("truck", "À partir de 0,75 m³, demandez un devis de livraison par camion toupie.")
+                                  : texte("bags", "Pour ce volume, les sacs restent le choix raisonnable.");
+    }
+    r["etapes"] = etapes;
+    r["prudence"] = kPrudenceBeton;
+    r["note"] = {{"outil", "Calculateur de béton et de mortier"},
+                 {"objet", "Quantités de ciment, de sable" + std::string(beton ? ", de gravier" : "") + " et d'eau pour préparer " + f.u(V, "m³", 2) + " de " + nomMateriau + "."},
+                 {"hypotheses", hyps},
+                 {"etapes", etapes},
+                 {"resultat", resultatNote("Ciment à acheter", f.nf0(sacs) + " " + pluriel(sacs, "sac", "sacs") + " de " + f.nf0(sac) + " kg", "")},
+                 {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : table de dosage par m³ de béton fini "
+                               "(sable 0/4, gravier 4/20, rapport eau/ciment 0,50), masse volumique apparente du sable 1 600 kg/m³ et "
+                               "du gravier 1 500 kg/m³, 17 litres de béton par sac de 35 kg de béton prêt à gâcher."},
+                 {"prudence", kPrudenceBeton}};
+    return r;
+}
+
+}  // namespace quorix::building

@@ -1,0 +1,107 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorix::building {
+
+namespace {
+
+constexpr Incomplet kCarrelageIncomplet{"incomplet", "Renseignez la surface et les dimensions du carreau."};
+const char* kPrudenceCarrelage =
+    "Achetez tous les paquets dans un même lot de fabrication (même bain de teinte). Gardez au moins un demi-paquet de "
+    "côté pour les réparations futures. Sur un sol irrégulier, la colle est consommée en plus grande quantité que le "
+    "chiffre indiqué.";
+}  // namespace
+
+const Json& defautsCarrelage() {
+    static const Json d = {{"longueur", 4}, {"largeur", 3}, {"deduction", 0}, {"carreauLongueur", 30}, {"carreauLargeur", 30},
+                           {"epaisseur", 8}, {"chute", 10}, {"surfacePaquet", 1.44}, {"colle", 4}, {"joint", 3}};
+    return d;
+}
+
+Json presetsCarrelage() {
+    return {{"defauts", defautsCarrelage()},
+            {"chutes", {{{"valeur", 5}, {"libelle", "Pose droite simple"}}, {{"valeur", 10}, {"libelle", "Pose droite ordinaire"}},
+                        {{"valeur", 15}, {"libelle", "Pose en diagonale ou à chevrons"}}, {{"valeur", 20}, {"libelle", "Pièce très découpée"}}}},
+            {"colles", {{{"valeur", 3}, {"libelle", "Peigne de 6 mm"}}, {{"valeur", 4}, {"libelle", "Peigne de 8 mm"}},
+                        {{"valeur", 5}, {"libelle", "Peigne de 10 mm"}}, {{"valeur", 7}, {"libelle", "Double encollage"}}}},
+            {"sacsColle", {25, 5}}, {"sacsJoint", {25, 5, 2, 1}}, {"densiteJoint", 1.6}, {"prudence", kPrudenceCarrelage}};
+}
+
+Json calculerCarrelage(const Json& args) {
+    const Saisie s(args, defautsCarrelage());
+    const Format& f = s.format();
+    const double L = s.positif("longueur", kCarrelageIncomplet), l = s.positif("largeur", kCarrelageIncomplet);
+    const double A = s.positif("carreauLongueur", kCarrelageIncomplet), B = s.positif("carreauLargeur", kCarrelageIncomplet);
+    const double deduction = s.positifOuNul("deduction"), e = s.positifOuNul("epaisseur"), p = s.positifOuNul("joint");
+    const double chute = s.choixNombre("chute", {5, 10, 15, 20}), colleM2 = s.choixNombre("colle", {3, 4, 5, 7});
+    const double paquet = s.positifOuNul("surfacePaquet");
+
+    const double surfaceNette = std::max(0.0, L * l - deduction);
+    const double aAcheter = surfaceNette * (1 + chute / 100);
+    const double surfaceCarreau = A / 100 * B / 100;
+    const double carreaux = plafond(aAcheter / surfaceCarreau);
+    if (carreaux > kPlafond) refuserHorsLimites("carreauLongueur");
+    const double paquets = paquet > 0 ? plafond(aAcheter / paquet) : 0;
+    const double livree = paquets * paquet;
+    const double colle = aAcheter * colleM2;
+    const auto achatColle = packs(colle, {25, 5});
+    // Grout: 1.6 kg/dm³ × joint volume per m², tile sides in mm.
+    const double AM = A * 10, BM = B * 10;
+    const double jointM2 = 1.6 * e * p * (AM + BM) / (AM * BM);
+    const double joint = aAcheter * jointM2;
+    const auto achatJoint = packs(joint, {25, 5, 2, 1});
+
+    Json hyps = Json::array();
+    hyps.push_back(h(s, "longueur", "Longueur de la pièce", f.nfs(L, 3), "m"));
+    hyps.push_back(h(s, "largeur", "Largeur de la pièce", f.nfs(l, 3), "m"));
+    hyps.push_back(h(s, "deduction", "Surface à déduire", f.nfs(deduction, 3), "m²"));
+    hyps.push_back(h(s, "carreauLongueur", "Longueur du carreau", f.nfs(A), "cm"));
+    hyps.push_back(h(s, "carreauLargeur", "Largeur du carreau", f.nfs(B), "cm"));
+    hyps.push_back(h(s, "epaisseur", "Épaisseur du carreau", f.nfs(e), "mm"));
+    hyps.push_back(h(s, "chute", "Chute selon la pose", f.nf0(chute), "%"));
+    hyps.push_back(h(s, "surfacePaquet", "Surface par paquet", f.nfs(paquet), "m²"));
+    hyps.push_back(h(s, "colle", "Consommation de colle", f.nf0(colleM2), "kg/m²"));
+    hyps.push_back(h(s, "joint", "Largeur du joint", f.nfs(p), "mm"));
+    hyps.push_back(hypothese("densiteJoint", "Masse volumique du mortier de joint", "1,6", "kg/dm³", false));
+
+    Json etapes = Json::array();
+    etapes.push_back(etape("Surface nette", f.nf(L) + " × " + f.nf(l) + " − " + f.nf(deduction), f.nf(surfaceNette), "m²"));
+    etapes.push_back(etape("Surface à acheter", f.nf(surfaceNette) + " × (1 + " + f.nf0(chute) + " / 100)", f.nf(aAcheter), "m²"));
+    etapes.push_back(etape("Carreaux", f.nf(aAcheter) + " / (" + f.nfs(A) + " × " + f.nfs(B) + " / 10 000), arrondi au supérieur", f.nf0(carreaux)));
+    if (paquet > 0)
+        etapes.push_back(etape("Paquets", f.nf(aAcheter) + " / " + f.nfs(paquet) + ", arrondi au supérieur", f.nf0(paquets) + " (" + f.u(livree, "m²") + ")"));
+    etapes.push_back(etape("Colle", f.nf(aAcheter) + " × " + f.nf0(colleM2), f.nf(colle, 1), "kg"));
+    etapes.push_back(etape("Sacs de colle", texteContenants(achatColle, f, "kg"), f.nfs(totalContenants(achatColle)), "kg"));
+    etapes.push_back(etape("Joint par m²", "1,6 × " + f.nfs(e) + " × " + f.nfs(p) + " × (" + f.nfs(AM) + " + " + f.nfs(BM) + ") / (" + f.nfs(AM) + " × " +
+                                               f.nfs(BM) + ")", f.nf(jointM2, 3), "kg/m²"));
+    etapes.push_back(etape("Joint", f.nf(aAcheter) + " × " + f.nf(jointM2, 3), f.nf(joint, 2), "kg"));
+    etapes.push_back(etape("Sacs de joint", texteContenants(achatJoint, f, "kg"), f.nfs(totalContenants(achatJoint)), "kg"));
+
+    Json titre = paquet > 0
+                     ? texte("headline", "{tiles} carreaux à poser, soit {packs} {packWord} ({delivered}).",
+                             {{"tiles", f.nf0(carreaux)}, {"packs", f.nf0(paquets)}, {"packWord", pluriel(paquets, "paquet", "paquets")},
+                              {"delivered", f.u(livree, "m²")}})
+                     : texte("headlineNoPacks", "{tiles} carreaux à poser.", {{"tiles", f.nf0(carreaux)}});
+    const std::string resultat = f.nf0(carreaux) + " carreaux" + (paquet > 0 ? ", " + f.nf0(paquets) + " " + pluriel(paquets, "paquet", "paquets") : "");
+    return {{"surfaceNette", net(surfaceNette)}, {"aAcheter", net(aAcheter)}, {"carreaux", entier(carreaux)}, {"paquets", entier(paquets)},
+            {"surfaceLivree", net(livree)}, {"colle", net(colle)}, {"achatColle", jsonContenants(achatColle)},
+            {"achatColleTexte", texteContenants(achatColle, f, "kg")}, {"jointKgM2", net(jointM2)}, {"jointKg", net(joint)},
+            {"achatJoint", jsonContenants(achatJoint)}, {"achatJointTexte", texteContenants(achatJoint, f, "kg")}, {"titre", titre},
+            {"detail", texte("detail", "Surface nette {net}, majorée de {waste} % de chute : {order} à couvrir.",
+                             {{"net", f.u(surfaceNette, "m²")}, {"waste", f.nf0(chute)}, {"order", f.u(aAcheter, "m²")}})},
+            {"etapes", etapes},
+            {"prudence", kPrudenceCarrelage},
+            {"note",
+             {{"outil", "Calculateur de carrelage"},
+              {"objet", "Quantités de carreaux, de colle et de joint pour carreler " + f.u(surfaceNette, "m²") + "."},
+              {"hypotheses", hyps},
+              {"etapes", etapes},
+              {"resultat", resultatNote("Carreaux à acheter", resultat, "")},
+              {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : chute de 5 à 20 % selon la pose, "
+                            "consommation de colle selon le peigne (3 à 7 kg/m²), joint calculé sur une masse volumique de 1,6 kg/dm³."},
+              {"prudence", kPrudenceCarrelage}}}};
+}
+
+}  // namespace quorix::building
