@@ -1,0 +1,33 @@
+// The countdown entry: {maintenant, cible (ms since 1970)} → {passe, totalMs, jours, heures,
+// minutes, secondes}.
+#include "engine.h"
+
+#include <engine.h>  // tools/core's, beside this folder's "engine.h"
+
+namespace quorix::everyday::mecanismes {
+namespace {
+
+using engine::Call;
+using engine::Result;
+using engine::number;
+
+Result compteARebours(const Call& c) {
+    const auto e = ecartEntre(number(c.args, "maintenant"), number(c.args, "cible"));
+    return {{{"passe", e.passe}, {"totalMs", e.totalMs}, {"jours", e.jours}, {"heures", e.heures}, {"minutes", e.minutes},
+             {"secondes", e.secondes}},
+            {}};
+}
+
+}  // namespace
+}  // namespace quorix::everyday::mecanismes
+
+namespace quorix::everyday {
+
+void enregistrer_countdown(engine::Registry& registry) {
+    using namespace mecanismes;
+    registry.add({"countdown", "countdown",
+                  "Compte à rebours : {maintenant, cible (ms depuis 1970)} → {passe, totalMs, jours, heures, minutes, secondes}",
+                  compteARebours});
+}
+
+}  // namespace quorix::everyday

@@ -1,0 +1,35 @@
+// The grade-average entry: {texte, bareme, objectif, coefSuivant} → {notes, moyenne,
+// pourcentage, meilleure, pire, necessaire…}.
+#include "engine.h"
+
+#include <engine.h>  // tools/core's, beside this folder's "engine.h"
+
+namespace quorix::everyday {
+
+using engine::Call;
+using engine::Json;
+using engine::Result;
+using engine::number;
+using engine::text;
+
+namespace {
+
+Result moyenne(const Call& c) {
+    const auto r = calculerMoyenne({text(c.args, "texte"), number(c.args, "bareme", 20), number(c.args, "objectif", 12),
+                                    number(c.args, "coefSuivant", 2)});
+    Json notes = Json::array();
+    for (const auto& n : r.notes) notes.push_back({{"libelle", n.libelle}, {"note", n.note}, {"coef", n.coef}});
+    return {{{"notes", notes}, {"sommeProduits", r.sommeProduits}, {"sommeCoefs", r.sommeCoefs}, {"moyenne", r.moyenne},
+             {"pourcentage", r.pourcentage}, {"meilleure", r.meilleure}, {"pire", r.pire}, {"necessaire", r.necessaire},
+             {"objectifAtteint", r.objectifAtteint}, {"horsBareme", r.horsBareme}},
+            {}};
+}
+
+}  // namespace
+
+void enregistrer_grade_average(engine::Registry& registry) {
+    registry.add({"grade-average", "grade-average",
+                  "Moyenne pondérée : {texte, bareme, objectif, coefSuivant} → {notes, moyenne, pourcentage, meilleure, pire, necessaire…}", moyenne});
+}
+
+}  // namespace quorix::everyday
