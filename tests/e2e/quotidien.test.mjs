@@ -1,4 +1,4 @@
-// The everyday calculators of quotidien.cpp in the built app's site: each page loads in
+// The everyday calculators in the built app's site: each page loads in
 // French and in Arabic without a console error, computes its check value from typed
 // input, asks for what is missing, and shows refusals in the page's language.
 import { test } from 'node:test';
