@@ -40,3 +40,21 @@ test('runner and page agree', async () => {
   assert.deepEqual(differences, []);
   assert.equal(moteur.appeler('format', { type: 'monnaie', valeur: 1234.56, devise: 'EUR', locale: 'fr-FR' }).valeur.texte, '1\u202f234,56\u00a0€');
 });
+
+test('every family module carries the common entries', async () => {
+  globalThis.require ??= createRequire(import.meta.url);
+  const { lier } = await import(pathToFileURL(path.join(source, 'site/tools/_engine.js')).href);
+  const tools = path.join(process.env.QUORIX_WASM_DIR ?? 'build/wasm', 'tools');
+  const { readdir } = await import('node:fs/promises');
+  const { existsSync } = await import('node:fs');
+  const families = (await readdir(tools, { withFileTypes: true }))
+    .filter((d) => d.isDirectory() && d.name !== 'core' && existsSync(path.join(tools, d.name, `_engine-${d.name}.wasm`))).map((d) => d.name);
+  assert.ok(families.includes('pdf'), families.join(','));
+  for (const family of families) {
+    const dir = path.join(tools, family);
+    globalThis.__dirname = dir;
+    const { default: create } = await import(pathToFileURL(path.join(dir, `_engine-${family}.js`)).href);
+    const moteur = lier(await create({ wasmBinary: await readFile(path.join(dir, `_engine-${family}.wasm`)) }));
+    assert.equal(moteur.appeler('format', { type: 'nombre', valeur: 1234.5, min: 1, max: 1, locale: 'en' }).valeur.texte, '1,234.5', family);
+  }
+});
