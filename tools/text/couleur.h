@@ -1,6 +1,7 @@
 // Colour arithmetic of the colour converter and the contrast checker: notations, WCAG 2.1
 // relative luminance and contrast, verdicts, and the search for the nearest compliant colour
-// of the same hue and saturation.
+// of the same hue and saturation. Shared by the two tools, whose entries are in
+// color-convert/entry.cpp and contrast-check/entry.cpp.
 //
 // Colours come in as 8-bit sRGB channels, already read by the page from the platform's own
 // CSS colour parser (which defines what a colour is); nothing here parses colour text.

@@ -1,7 +1,6 @@
 #include "couleur.h"
 
 #include "engine.h"
-#include "registre.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,9 @@
 #include <string>
 
 namespace quorix::text {
+
+void enregistrerFamille(engine::Registry& registry);  // written by quorix_family from the tool folders
+
 namespace {
 
 using engine::Json;
@@ -109,7 +111,7 @@ TEST(Couleur, NearestCompliantColourKeepsTheHue) {
 
 TEST(Couleur, EngineEntries) {
     engine::Registry registry;
-    enregistrer(registry);
+    enregistrerFamille(registry);
     const auto* convertir = registry.find("color-convert");
     const auto* verifier = registry.find("contrast-check");
     ASSERT_TRUE(convertir && verifier);

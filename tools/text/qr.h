@@ -1,5 +1,6 @@
 // QR code encoder: a text becomes a matrix of modules, in byte mode, versions 1 to 40,
-// with the four error-correction levels, and its PNG and SVG pictures.
+// with the four error-correction levels, and its PNG and SVG pictures. The qrcode tool's
+// entry (qrcode/entry.cpp) puts it behind the JSON boundary.
 //
 // Plain functions of their inputs, no state. The text is trimmed, taken as UTF-8 and
 // placed in one byte-mode segment in the smallest version that holds it at the chosen

@@ -1,7 +1,9 @@
 // Speed of the text engines on 1 MB of text: word count, invisible-character scan and the
-// line difference (with word detail) of two versions of a 3,000-line document.
-#include "diff.h"
-#include "texte.h"
+// line difference (with word detail) of two versions of a 3,000-line document (the engines
+// of word-count, invisible-chars and text-diff).
+#include "invisible-chars/engine.h"
+#include "text-diff/engine.h"
+#include "word-count/engine.h"
 
 #include <benchmark/benchmark.h>
 
