@@ -11,8 +11,10 @@
 // ARGS is the JSON object the tool's page would pass; the result is printed as JSON and
 // any produced file is written into DIR (the current folder by default). Files are written
 // whole or not at all: into a temporary file of the same folder, then renamed.
+#include "base64.h"
 #include "commun.h"
 #include "engine.h"
+#include "sha256.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +64,7 @@ quorix::engine::Registry& registry() {
 int usage() {
     std::cerr << "usage : quorix list\n"
                  "        quorix <outil ou fonction> [--json ARGS] [FICHIER…] [-o DOSSIER]\n"
+                 "        quorix batch   (une demande JSON par ligne sur l'entrée, une réponse par ligne)\n"
                  "        quorix pdf pages FICHIER.pdf…\n"
                  "        quorix pdf merge -o SORTIE.pdf FICHIER.pdf…\n"
                  "        quorix pdf extract -o SORTIE.pdf FICHIER.pdf PAGES   (PAGES : 1-3, 5; 8-)\n"
@@ -313,12 +316,54 @@ int list() {
     return 0;
 }
 
+// quorix batch: one call per line of standard input, {"entry", "args", "files": [{"name",
+// "base64"}]}, one answer per line on standard output: the registry's answer as the pages get
+// it ({"ok", "value"} or {"ok": false, "error": {code, message, values}}), with the files it
+// produced by name, size and SHA-256. Nothing is written to disk. A line that is not such a
+// call gets {"ok": false, "error": {"code": "demande", …}}; the batch goes on.
+int batch() {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Json answer;
+        try {
+            const Json request = Json::parse(line);
+            if (!request.is_object() || !request.contains("entry") || !request["entry"].is_string())
+                throw std::runtime_error("une demande est un objet avec « entry »");
+            quorix::engine::Call call;
+            call.args = request.value("args", Json::object());
+            if (!call.args.is_object()) throw std::runtime_error("« args » doit être un objet");
+            for (const Json& f : request.value("files", Json::array())) {
+                auto bytes = quorix::core::base64Decode(f.value("base64", std::string()));
+                if (!bytes) throw std::runtime_error("fichier en Base64 invalide");
+                call.files.push_back({f.value("name", std::string()), f.value("type", std::string()),
+                                      std::vector<std::uint8_t>(bytes->begin(), bytes->end())});
+            }
+            std::vector<quorix::engine::File> produced;
+            answer = quorix::engine::runToJson(registry(), request["entry"].get<std::string>(), std::move(call), produced);
+            if (!produced.empty()) {
+                Json files = Json::array();
+                for (const auto& f : produced) {
+                    quorix::core::Sha256 h;
+                    h.update(std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+                    files.push_back({{"name", f.name}, {"type", f.type}, {"size", f.bytes.size()}, {"sha256", quorix::core::toHex(h.finish())}});
+                }
+                answer["files"] = std::move(files);
+            }
+        } catch (const std::exception& e) {
+            answer = {{"ok", false}, {"error", {{"code", "demande"}, {"message", e.what()}, {"values", Json::object()}}}};
+        }
+        std::cout << answer.dump() << "\n" << std::flush;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string name = argv[1];
     if (name == "list") return list();
+    if (name == "batch") return batch();
     if (name == "--help" || name == "-h") return usage(), 0;
     if (name == "pdf") return pdfCommand(argc, argv);
 

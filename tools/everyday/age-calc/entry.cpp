@@ -13,7 +13,9 @@ using engine::text;
 namespace {
 
 Result age(const Call& c) {
-    const auto r = calculerAge(text(c.args, "debut"), text(c.args, "fin"));
+    const std::string debut = text(c.args, "debut");
+    const std::string fin = text(c.args, "fin");
+    const auto r = calculerAge(debut, fin);
     return {{{"debut", r.debut}, {"fin", r.fin}, {"inverse", r.inverse}, {"annees", r.annees}, {"mois", r.mois}, {"jours", r.jours},
              {"totalJours", r.totalJours}, {"semaines", r.semaines}, {"joursRestants", r.joursRestants}, {"heures", r.heures}}, {}};
 }

@@ -15,7 +15,11 @@ using engine::number;
 using engine::text;
 
 Result joursOuvres(const Call& c) {
-    const auto r = compterJoursOuvres(lireDate(text(c.args, "debut")), lireDate(text(c.args, "fin")), text(c.args, "pays", "fr"));
+    // One argument after the other, so that every build names the same one first.
+    const Date debut = lireDate(text(c.args, "debut"));
+    const Date fin = lireDate(text(c.args, "fin"));
+    const std::string pays = text(c.args, "pays", "fr");
+    const auto r = compterJoursOuvres(debut, fin, pays);
     Json feries = Json::array();
     for (const auto& f : r.feries)
         feries.push_back({{"date", ecrireDate(f.ferie.date)}, {"cle", f.ferie.cle}, {"weekEnd", f.weekEnd}});

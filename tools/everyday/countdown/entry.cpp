@@ -12,7 +12,10 @@ using engine::Result;
 using engine::number;
 
 Result compteARebours(const Call& c) {
-    const auto e = ecartEntre(number(c.args, "maintenant"), number(c.args, "cible"));
+    // Read one after the other: the field the user fills is named first when both are missing.
+    const double cible = number(c.args, "cible");
+    const double maintenant = number(c.args, "maintenant");
+    const auto e = ecartEntre(maintenant, cible);
     return {{{"passe", e.passe}, {"totalMs", e.totalMs}, {"jours", e.jours}, {"heures", e.heures}, {"minutes", e.minutes},
              {"secondes", e.secondes}},
             {}};

@@ -17,15 +17,25 @@ namespace {
 
 Result cuisine(const Call& c) {
     const std::string bloc = text(c.args, "bloc");
-    if (bloc == "volume")
-        return {{{"resultat", convertirVolumeCuisine(number(c.args, "quantite"), text(c.args, "de"), text(c.args, "vers"))}}, {}};
+    // Arguments are read one statement each: the order of a call's arguments is the
+    // compiler's, and every build must name the same missing field first.
+    if (bloc == "volume") {
+        const double quantite = number(c.args, "quantite");
+        const std::string de = text(c.args, "de");
+        const std::string vers = text(c.args, "vers");
+        return {{{"resultat", convertirVolumeCuisine(quantite, de, vers)}}, {}};
+    }
     if (bloc == "poids" || bloc == "volumeDepuisPoids") {
-        const auto r = bloc == "poids" ? volumeVersPoids(number(c.args, "quantite"), text(c.args, "mesure"), text(c.args, "ingredient"))
-                                       : poidsVersVolume(number(c.args, "grammes"), text(c.args, "mesure"), text(c.args, "ingredient"));
+        const double quantite = number(c.args, bloc == "poids" ? "quantite" : "grammes");
+        const std::string mesure = text(c.args, "mesure");
+        const std::string ingredient = text(c.args, "ingredient");
+        const auto r = bloc == "poids" ? volumeVersPoids(quantite, mesure, ingredient) : poidsVersVolume(quantite, mesure, ingredient);
         return {{{"ml", r.ml}, {"grammes", r.grammes}, {"quantite", r.quantite}}, {}};
     }
     if (bloc == "four") {
-        const auto r = convertirFour(number(c.args, "valeur"), text(c.args, "unite", "c"));
+        const double valeur = number(c.args, "valeur");
+        const std::string unite = text(c.args, "unite", "c");
+        const auto r = convertirFour(valeur, unite);
         return {{{"celsius", r.celsius}, {"fahrenheit", r.fahrenheit}, {"thermostat", r.thermostat}}, {}};
     }
     throw EngineError("argument", "Bloc inconnu : " + bloc + ".", {{"champ", "bloc"}});

@@ -15,7 +15,11 @@ using engine::text;
 namespace {
 
 Result unites(const Call& c) {
-    return {{{"resultat", convertirUnite(text(c.args, "grandeur"), text(c.args, "de"), text(c.args, "vers"), number(c.args, "valeur"))}}, {}};
+    const std::string grandeur = text(c.args, "grandeur");
+    const std::string de = text(c.args, "de");
+    const std::string vers = text(c.args, "vers");
+    const double valeur = number(c.args, "valeur");
+    return {{{"resultat", convertirUnite(grandeur, de, vers, valeur)}}, {}};
 }
 
 Result unitesListe(const Call&) {

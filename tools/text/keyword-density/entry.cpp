@@ -50,8 +50,9 @@ Result densiteMotsCles(const Call& c) {
     o.motsOutils = textes(c.args, "motsOutils");
     std::optional<std::string> b;
     if (c.args.contains("prepareB") && !c.args["prepareB"].is_null()) b = text(c.args, "prepareB");
-    const Densite d = analyserDensite(text(c.args, "texte"), text(c.args, "prepare"), o,
-                                      b ? std::optional<std::string_view>(*b) : std::nullopt);
+    const std::string texte = text(c.args, "texte");
+    const std::string prepare = text(c.args, "prepare");
+    const Densite d = analyserDensite(texte, prepare, o, b ? std::optional<std::string_view>(*b) : std::nullopt);
     Result r;
     Json diagnostic = Json::array();
     for (const auto& x : d.diagnostic)
