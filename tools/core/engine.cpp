@@ -52,6 +52,12 @@ std::string_view textView(const Json& args, const char* key) {
     return args[key].get_ref<const std::string&>();
 }
 
+bool flag(const Json& args, const char* key, bool fallback) {
+    if (!args.contains(key) || args[key].is_null()) return fallback;
+    if (!args[key].is_boolean()) throw EngineError("argument", std::string("Vrai ou faux attendu : ") + key + ".", {{"champ", key}});
+    return args[key].get<bool>();
+}
+
 std::string text(const Json& args, const char* key, const std::string& fallback) {
     if (!args.contains(key) || args[key].is_null()) return fallback;
     return std::string(textView(args, key));

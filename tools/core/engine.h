@@ -80,5 +80,9 @@ double number(const Json& args, const char* key, double fallback);
 std::string text(const Json& args, const char* key, const std::string& fallback = "");
 // The same text read in place (empty when absent): a view into `args`, for large texts.
 std::string_view textView(const Json& args, const char* key);
+// A tick box: `fallback` when absent or null, the value when a boolean, else
+// EngineError("argument", "Vrai ou faux attendu : <key>.", {champ}). The one reader of
+// booleans, so every entry refuses a non-boolean the same way.
+bool flag(const Json& args, const char* key, bool fallback = false);
 
 }  // namespace quorix::engine

@@ -7,12 +7,7 @@ namespace quorix::text {
 using engine::EngineError;
 using engine::Json;
 
-bool drapeau(const Json& args, const char* cle, bool defaut) {
-    if (!args.contains(cle) || args[cle].is_null()) return defaut;
-    if (!args[cle].is_boolean())
-        throw EngineError("argument", std::string("Case à cocher attendue : ") + cle + ".", {{"champ", cle}});
-    return args[cle].get<bool>();
-}
+bool drapeau(const Json& args, const char* cle, bool defaut) { return engine::flag(args, cle, defaut); }
 
 std::optional<std::string_view> texteFacultatif(const Json& args, const char* cle) {
     if (!args.contains(cle) || args[cle].is_null()) return std::nullopt;

@@ -16,8 +16,8 @@
 
 namespace quorix::text {
 
-// A checkbox: `defaut` when the argument is absent or null. Anything but true or false gives
-// an EngineError with code "argument", "Case à cocher attendue : <cle>.".
+// A checkbox: engine::flag, the core's one reader of booleans (`defaut` when absent or null;
+// anything but true or false gives "argument", "Vrai ou faux attendu : <cle>.").
 bool drapeau(const engine::Json& args, const char* cle, bool defaut);
 
 // A text argument read in place (a view into `args`), or nothing when absent or null. A value

@@ -25,10 +25,7 @@ Result profondeur(const Call& c) {
     e.focale = number(c.args, "focale", 50);
     e.ouverture = number(c.args, "ouverture", 8);
     e.distance = number(c.args, "distance", 3);
-    if (c.args.contains("cocAuto") && !c.args["cocAuto"].is_null()) {
-        if (!c.args["cocAuto"].is_boolean()) throw engine::EngineError("argument", "Vrai ou faux attendu : cocAuto.", {{"champ", "cocAuto"}});
-        e.cocAuto = c.args["cocAuto"].get<bool>();
-    }
+    e.cocAuto = engine::flag(c.args, "cocAuto", e.cocAuto);
     e.coc = number(c.args, "coc", 0.029);
     e.megapixels = number(c.args, "megapixels", 24);
     const auto r = calculerProfondeur(e);
