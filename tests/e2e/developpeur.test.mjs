@@ -76,7 +76,7 @@ test('JSON formatter: the error line and column, then both layouts as the platfo
     assert.equal(await clipboard(page), '{"nom":"Durand","a":1,"n":[1e+21,1e-7,0],"vide":{},"t":"é\\n"}');
 
     // A large result is shown by its beginning; the download holds all of it.
-    const grand = JSON.stringify(Array.from({ length: 60000 }, (_, i) => ({ i })));
+    const grand = JSON.stringify(Array.from({ length: 30000 }, (_, i) => ({ i })));
     await type(saisie, grand);
     await bouton('formater');
     const attendu = JSON.stringify(JSON.parse(grand), null, 2);

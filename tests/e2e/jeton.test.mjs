@@ -39,6 +39,8 @@ function signe(entete, charge, cle) {
 const JWT = textes('jwt-decode', {
   parties: 'Un JWT compte exactement trois parties séparées par un point.',
   illisible: "Jeton illisible : l'en-tête ou la charge utile n'est pas un JSON valide en base64url.",
+  entetePasObjet: "Jeton illisible : l'en-tête n'est pas un objet JSON.",
+  chargePasObjet: "Jeton illisible : la charge utile n'est pas un objet JSON.",
   noExpiry: "Aucune date d'expiration : ce jeton reste valable indéfiniment.",
   algNone: "L'en-tête déclare l'algorithme « none » : ce jeton n'est pas signé. Un serveur qui l'accepte peut être leurré par n'importe qui.",
   algPublic: "Algorithme {alg} : la vérification demande une clé publique, elle n'est pas proposée ici. Le contenu affiché reste exact, mais rien ne prouve qu'il n'a pas été modifié.",
@@ -66,7 +68,11 @@ test('JWT reader: Bearer, decoding, claims, expiry sentences and HMAC verdicts',
     assert.equal(await message(), '');
     assert.equal(await page.isVisible('#tool .jwt-result'), false);
 
-    for (const [saisie, cle2] of [['a.b', 'parties'], ['Bearer a.b.c.d', 'parties'], [`${b64url({})}.bm9u.x`, 'illisible']]) {
+    // JSON that is not an object (an array, a number) in either part is refused by its name.
+    const refus = [['a.b', 'parties'], ['Bearer a.b.c.d', 'parties'], [`${b64url({})}.bm9u.x`, 'illisible'],
+      [`${b64url([{ alg: 'HS256' }])}.${b64url({ sub: 'x' })}.x`, 'entetePasObjet'],
+      [`${b64url({ alg: 'HS256' })}.${b64url(42)}.x`, 'chargePasObjet']];
+    for (const [saisie, cle2] of refus) {
       await type(jeton, saisie);
       assert.equal(await message(), JWT(locale, cle2), saisie);
       assert.equal(await page.isVisible('#tool .jwt-result'), false);
@@ -260,9 +266,10 @@ test('password generator: the pool, the entropy and its colour, no set, regenera
     const couleur = () => page.$eval('#tool .password-entropy', (e) => getComputedStyle(e).color);
     const cases = page.locator('#tool input[type=checkbox]');
 
-    // Defaults: 20 characters from the 70 of the four sets, 123 bits, in the site's green.
+    // Defaults: 20 characters from the 70 of the four sets, each set used: 122 bits, in the
+    // site's green.
     assert.match(await mot(), /^[ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!@#$%^&*\-_=+?]{20}$/);
-    assert.equal(await entropie(), fill(PW(locale, 'entropyLine'), { bits: '123', level: PW(locale, 'level_excellent') }));
+    assert.equal(await entropie(), fill(PW(locale, 'entropyLine'), { bits: '122', level: PW(locale, 'level_excellent') }));
     assert.equal(await couleur(), 'rgb(13, 138, 104)');
 
     // Regenerated on demand and copied as shown.
@@ -271,6 +278,16 @@ test('password generator: the pool, the entropy and its colour, no set, regenera
     assert.notEqual(await mot(), avant);
     await page.locator('#tool .password-result button').nth(1).click();
     assert.equal(await site.clipboard(page), await mot());
+
+    // At 8 characters, where a free draw misses a set more than half the time, every password
+    // shown holds an upper-case letter, a lower-case one, a digit and a symbol.
+    await page.$eval('#tool input[type=range]', (e) => { e.value = '8'; e.dispatchEvent(new Event('input')); });
+    assert.equal(await entropie(), fill(PW(locale, 'entropyLine'), { bits: '48', level: PW(locale, 'level_faible') }));
+    for (let k = 0; k < 25; k++) {
+      const m = await mot();
+      for (const jeu of [/[A-Z]/, /[a-z]/, /[2-9]/, /[!@#$%^&*\-_=+?]/]) assert.match(m, jeu, m);
+      await page.locator('#tool .password-result button').first().click();
+    }
 
     // Digits only at length 8: 24 bits, weak, in red.
     for (const i of [0, 1, 3]) await cases.nth(i).uncheck();

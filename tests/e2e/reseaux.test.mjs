@@ -59,8 +59,18 @@ test('social counter: graphemes, links, headline thresholds, SMS, cut', async ()
     assert.equal(await titre.textContent(), fill(S(locale, '{count} sur {limit} — il reste {left} caractère(s).', 'left'), { count: 28, limit: 280, left: 252 }));
     assert.match(await page.locator('#tool .social-note').textContent(), locale === 'fr' ? /^Les liens comptent pour une longueur fixe\..*Valeur constatée et modifiable/ : /[\u0600-\u06ff]/);
 
+    // X weighs an emoji or a CJK character 2, as the rule shown under the limit says: 150
+    // emojis are 300, over 280; the family joined by zero-width joiners is one emoji.
+    assert.equal(await page.locator('#tool .social-rule').textContent(), S(locale, "Règle de décompte de X : les lettres latines, grecques, cyrilliques, hébraïques, arabes ou indiennes et la ponctuation courante comptent 1, les emojis (même composés) et les caractères chinois, japonais ou coréens comptent 2, chaque lien compte 23.", 'ruleX'));
+    await type(texte, '\u{1F600}'.repeat(150));
+    assert.equal(await valeur('graphemes'), 300);
+    assert.equal(await titre.textContent(), fill(S(locale, '{count} sur {limit} — {over} caractère(s) de trop.', 'over'), { count: 300, limit: 280, over: 20 }));
+    await type(texte, '日本語 ok \u{1F468}\u200D\u{1F469}\u200D\u{1F467}');
+    assert.equal(await valeur('graphemes'), 6 + 1 + 2 + 1 + 2);
+
     // A custom limit of 100: the family emoji is one character of 8 UTF-16 units.
     await plateforme.selectOption('17');
+    assert.equal(await page.locator('#tool .social-rule').textContent(), S(locale, 'Règle de décompte : chaque caractère visible compte 1, un emoji compris ; un lien compte sa longueur.', 'ruleGraphemes'));
     assert.equal(await limite.inputValue(), '500');
     await type(limite, '100');
     await type(texte, '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}');

@@ -40,11 +40,15 @@ const COMPTAGES = [
   // No white space after the full stop: one word, one sentence.
   { texte: 'Bonjour.Salut', mots: 1, phrases: 1, paragraphes: 1, minutes: 1 },
   // Every ending counts when white space or the end follows it; a blank line parts paragraphs.
-  { texte: 'Un deux trois. Quatre !\n\nCinq…', mots: 6, phrases: 3, paragraphes: 2, minutes: 1 },
+  // The spaced marks of French typography are not words.
+  { texte: 'Un deux trois. Quatre !\n\nCinq…', mots: 5, phrases: 3, paragraphes: 2, minutes: 1 },
+  { texte: 'Bonjour ! Ça va ? « Oui » : très bien ; merci.', mots: 7, phrases: 3, paragraphes: 1, minutes: 1 },
+  { texte: '— ! ? …', mots: 0, phrases: 0, paragraphes: 0, minutes: 0 },
   { texte: 'Sans ponctuation du tout', mots: 4, phrases: 1, paragraphes: 1, minutes: 1 },
   { texte: ' \n\t ', mots: 0, phrases: 0, paragraphes: 0, minutes: 0 },
-  // Characters in UTF-16 units: the emoji counts two; the narrow no-break space is white space.
-  { texte: 'Café 😀 ok\u202f?', mots: 4, phrases: 1, paragraphes: 1, minutes: 1 },
+  // Characters in UTF-16 units: the emoji counts two (and is no word); the narrow no-break
+  // space is white space.
+  { texte: 'Café 😀 ok\u202f?', mots: 2, phrases: 1, paragraphes: 1, minutes: 1 },
   // 401 words at 200 a minute: 2 minutes.
   { texte: MILLE, mots: 401, phrases: 1, paragraphes: 1, minutes: 2 },
 ];

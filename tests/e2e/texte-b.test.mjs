@@ -83,21 +83,23 @@ test('line sorter: French collation, numbers, length, reverse, and the copy', as
 
 // ---- text comparison ----------------------------------------------------------------------
 
-// Each row as "mark number text", with [removed] and {added} words when the line is detailed.
+// Each row as "mark old|new text" (a line's numbers in the first text and in the second, blank
+// on the side it is missing from), with [removed] and {added} words when the line is detailed.
 const rangs = (page) => page.$$eval('#tool .diff-table tbody tr', (trs) => trs.map((tr) => {
-  const [num, mark, text] = tr.children;
+  const [ancien, nouveau, mark, text] = tr.children;
   let s = '';
   for (const n of text.childNodes) {
     if (n.nodeName === 'DEL') s += `[${n.textContent}]`;
     else if (n.nodeName === 'INS') s += `{${n.textContent}}`;
     else s += n.textContent;
   }
-  return `${mark.textContent} ${num.textContent} ${s}`;
+  return `${mark.textContent} ${ancien.textContent}|${nouveau.textContent} ${s}`;
 }));
 
-// The report line of a row, written here from its definition: mark, number right-aligned
-// in five characters, two spaces, text.
-const rapport = (rows) => rows.map(([mark, n, text]) => `${mark}${String(n).padStart(5)}  ${text}`).join('\n');
+// The report line of a row, written here from its definition: mark, the numbers in the first
+// and the second text each right-aligned in five characters (blank when missing) and parted
+// by a space, two spaces, text.
+const rapport = (rows) => rows.map(([mark, a, b, text]) => `${mark}${String(a ?? '').padStart(5)} ${String(b ?? '').padStart(5)}  ${text}`).join('\n');
 
 test('text comparison: the example, a modified pair with and without word detail, options, copy, limit', async () => {
   for (const [locale, route] of Object.entries(routes('text-diff'))) {
@@ -111,9 +113,12 @@ test('text comparison: the example, a modified pair with and without word detail
     // The example pair: the delivery time changed, a late-payment penalty line added.
     const exemple = await rangs(page);
     assert.equal(exemple.length, 6, exemple.join('\n'));
-    assert.match(exemple[1], /^- 2 .*\[[^\]]+\]/);
-    assert.match(exemple[2], /^\+ 2 .*\{[^}]+\}/);
-    assert.match(exemple[4], /^\+ 4 /);
+    assert.match(exemple[1], /^- 2\| .*\[[^\]]+\]/);
+    assert.match(exemple[2], /^\+ \|2 .*\{[^}]+\}/);
+    // The added line is line 4 of the new version; the last line, line 4 of the original, is
+    // line 5 of the new one.
+    assert.match(exemple[4], /^\+ \|4 /);
+    assert.match(exemple[5], /^  4\|5 /);
     assert.equal(await compte(), '2 1 3');
     if (locale === 'fr') {
       assert.match(exemple[1], /\[quinze\]/);
@@ -124,20 +129,28 @@ test('text comparison: the example, a modified pair with and without word detail
     // a, b, c against a, x, c: line 2 as a modified pair, then as a plain deletion and addition.
     await type(zoneA, 'a\nb\nc');
     await type(zoneB, 'a\nx\nc');
-    assert.deepEqual(await rangs(page), ['  1 a', '- 2 [b]', '+ 2 {x}', '  3 c']);
+    assert.deepEqual(await rangs(page), ['  1|1 a', '- 2| [b]', '+ |2 {x}', '  3|3 c']);
     assert.equal(await compte(), '1 1 2');
     if (locale === 'fr') assert.equal(await resume(), '1 ligne ajoutée, 1 ligne supprimée.');
     await option(2).uncheck();
-    assert.deepEqual(await rangs(page), ['  1 a', '- 2 b', '+ 2 x', '  3 c']);
+    assert.deepEqual(await rangs(page), ['  1|1 a', '- 2| b', '+ |2 x', '  3|3 c']);
     assert.equal(await page.locator('#tool .diff-modified').count(), 0);
     await option(2).check();
 
     // Words inside a line: only the changed word is marked, spaces kept.
     await type(zoneA, 'le chat dort\nfin');
     await type(zoneB, 'le chien dort\nfin');
-    assert.deepEqual(await rangs(page), ['- 1 le [chat] dort', '+ 1 le {chien} dort', '  2 fin']);
+    assert.deepEqual(await rangs(page), ['- 1| le [chat] dort', '+ |1 le {chien} dort', '  2|2 fin']);
     await page.locator('#tool button', { hasText: locale === 'fr' ? 'Copier le rapport' : ar.copyReport }).click();
-    assert.equal(await clipboard(page), rapport([['-', 1, 'le chat dort'], ['+', 1, 'le chien dort'], [' ', 2, 'fin']]));
+    assert.equal(await clipboard(page), rapport([['-', 1, null, 'le chat dort'], ['+', null, 1, 'le chien dort'], [' ', 2, 2, 'fin']]));
+
+    // A line inserted at the top shifts the new side's numbers only; a final line feed on one
+    // side adds no line.
+    await type(zoneA, 'x\ny\n');
+    await type(zoneB, 'w\nx\ny');
+    assert.deepEqual(await rangs(page), ['+ |1 w', '  1|2 x', '  2|3 y']);
+    assert.equal(await compte(), '1 0 2');
+    await type(zoneA, 'le chat dort\nfin');
 
     // Identical texts; spacing ignored by default, case on request with French lower-casing.
     const identiques = locale === 'fr' ? 'Les deux textes sont identiques.' : ar.identical;
@@ -154,18 +167,19 @@ test('text comparison: the example, a modified pair with and without word detail
     assert.equal(await compte(), '1 1 1');
     await option(1).check();
     assert.equal(await resume(), identiques);
-    assert.deepEqual(await rangs(page), ['  1 ÉTÉ À PARIS', '  2 fin'], 'lines keep their own text');
+    assert.deepEqual(await rangs(page), ['  1|1 ÉTÉ À PARIS', '  2|2 fin'], 'lines keep their own text');
 
     // One side empty: the fill-in sentence; over 3,000 lines: the refusal, nothing drawn.
     await type(zoneB, '');
     assert.equal(await page.locator('#tool .fill-in').count(), 1);
     assert.equal(await page.locator('#tool .diff-table').count(), 0);
-    await coller(zoneB, 'x\n'.repeat(3000));
+    await coller(zoneB, `${'x\n'.repeat(3000)}x`);
     const refus = await page.textContent('#tool .err');
     if (locale === 'fr') assert.equal(refus, 'Comparaison limitée à 3000 lignes par côté. Découpez vos textes pour comparer des documents plus longs.');
     else assert.equal(refus, ar.limite.replace('{count}', '3000'));
     assert.equal(await page.locator('#tool .diff-table').count(), 0);
-    await coller(zoneB, 'x\n'.repeat(2999));
+    // 3,000 lines, each ended by its line feed, are within the limit.
+    await coller(zoneB, 'x\n'.repeat(3000));
     assert.equal(await page.locator('#tool .err').count(), 0);
     assert.deepEqual(problems, [], route);
     await page.close();

@@ -71,7 +71,8 @@ test('passwords come from the platform generator, within the pool, with their en
   const b = moteur.appeler('password', { longueur: 20 }).valeur;
   assert.match(a.motDePasse, tous);
   assert.notEqual(a.motDePasse, b.motDePasse);
-  assert.deepEqual({ taille: a.taille, entropie: a.entropie, niveau: a.niveau }, { taille: 70, entropie: 123, niveau: 'excellent' });
+  // Only the passwords holding each of the four sets are drawn: log2 of their number is 122.4.
+  assert.deepEqual({ taille: a.taille, entropie: a.entropie, niveau: a.niveau }, { taille: 70, entropie: 122, niveau: 'excellent' });
 
   const chiffres = moteur.appeler('password', { longueur: 8, majuscules: false, minuscules: false, symboles: false }).valeur;
   assert.match(chiffres.motDePasse, /^[2-9]{8}$/);

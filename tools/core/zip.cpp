@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kStoreUpTo = 64;
 constexpr std::uint16_t kVersion = 20;       // 2.0: deflate and folders
 constexpr std::uint16_t kUtf8Names = 0x0800;  // general purpose flag bit 11
+// Every entry is dated 1980-01-01 00:00, the first instant an MS-DOS date can hold: the
+// archive stays the same for the same contents. The date packs (year − 1980) << 9 | month << 5
+// | day, months and days counted from 1; the time hour << 11 | minute << 5 | second / 2.
+constexpr std::uint16_t kDate = (0 << 9) | (1 << 5) | 1;
+constexpr std::uint16_t kHeure = 0;
 
 void put16(Bytes& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v));
@@ -78,8 +83,8 @@ Bytes writeZip(const std::vector<ZipEntry>& entries, bool compress) {
         put16(out, kVersion);
         put16(out, kUtf8Names);
         put16(out, w.method);
-        put16(out, 0);  // time
-        put16(out, 0);  // date
+        put16(out, kHeure);
+        put16(out, kDate);
         put32(out, w.crc);
         put32(out, w.compressed);
         put32(out, w.size);
@@ -99,8 +104,8 @@ Bytes writeZip(const std::vector<ZipEntry>& entries, bool compress) {
         put16(out, kVersion);  // needed
         put16(out, kUtf8Names);
         put16(out, w.method);
-        put16(out, 0);  // time
-        put16(out, 0);  // date
+        put16(out, kHeure);
+        put16(out, kDate);
         put32(out, w.crc);
         put32(out, w.compressed);
         put32(out, w.size);

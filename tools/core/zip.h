@@ -15,7 +15,8 @@ struct ZipEntry {
 
 // One archive, entries in order. An entry longer than 64 bytes is deflated and kept
 // compressed only when that makes it strictly shorter; otherwise it is stored.
-// Times and dates are zero; names are flagged UTF-8; no ZIP64 (callers stay under 4 GiB).
+// Every entry is dated 1980-01-01 00:00 (so the same contents give the same archive); names
+// are flagged UTF-8; no ZIP64 (callers stay under 4 GiB).
 // Beyond those bounds (65535 entries, names of 65535 bytes, 4 GiB in all) it throws
 // std::length_error instead of writing a wrapped-around directory.
 Bytes makeZip(const std::vector<ZipEntry>& entries);

@@ -79,7 +79,8 @@ std::vector<Listed> readBack(const Bytes& zip) {
         EXPECT_EQ(le16(zip, at + 4), 20u);
         EXPECT_EQ(le16(zip, at + 6), 20u);
         EXPECT_EQ(le16(zip, at + 8), 0x0800u);
-        EXPECT_EQ(le32(zip, at + 12), 0u) << "time and date";
+        EXPECT_EQ(le16(zip, at + 12), 0u) << "time: 00:00:00";
+        EXPECT_EQ(le16(zip, at + 14), 0x0021u) << "date: 1980-01-01, month and day from 1";
         EXPECT_EQ(le16(zip, at + 30), 0u);
         EXPECT_EQ(le16(zip, at + 32), 0u);
         EXPECT_EQ(le16(zip, at + 34), 0u);
@@ -98,7 +99,8 @@ std::vector<Listed> readBack(const Bytes& zip) {
         EXPECT_EQ(le16(zip, local + 4), 20u);
         EXPECT_EQ(le16(zip, local + 6), 0x0800u);
         EXPECT_EQ(le16(zip, local + 8), e.method);
-        EXPECT_EQ(le32(zip, local + 10), 0u);
+        EXPECT_EQ(le16(zip, local + 10), 0u) << "time: 00:00:00";
+        EXPECT_EQ(le16(zip, local + 12), 0x0021u) << "date: 1980-01-01";
         EXPECT_EQ(le32(zip, local + 14), e.crc);
         EXPECT_EQ(le32(zip, local + 18), e.compressed);
         EXPECT_EQ(le32(zip, local + 22), e.size);
@@ -166,6 +168,16 @@ TEST(Zip, ArchivePassesUnzipWithTheExpectedMethods) {
     CommandResult list = run("unzip -l '" + path + "'");
     EXPECT_NE(list.output.find("6 files"), std::string::npos) << list.output;
 
+    // Each entry's date is a valid one, 1980-01-01 00:00, as Python's zipfile and unzip read it
+    // (a zero date would read as month 0, day 0).
+    CommandResult dates = run("python3 -c \"import sys, zipfile; "
+                              "print(sorted({i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()}))\" '" +
+                              path + "'");
+    EXPECT_EQ(dates.output, "[(1980, 1, 1, 0, 0, 0)]\n") << dates.output;
+    std::size_t lignesDatees = 0;
+    for (std::size_t at = 0; (at = list.output.find("1980-01-01 00:00", at)) != std::string::npos; ++at) ++lignesDatees;
+    EXPECT_EQ(lignesDatees, 6u) << list.output;
+
     // Content extracted by unzip is the content given.
     for (const auto& c : cases) {
         if (c.entry.name.find('\xC3') != std::string::npos) continue;  // unzip cannot name it, see above
@@ -183,12 +195,12 @@ TEST(Zip, EmptyArchiveIsJustTheEndRecord) {
 TEST(Zip, OneStoredEntryByteForByte) {
     Bytes zip = makeZip({{"a.txt", bytesOf("hi")}});
     std::uint32_t crc = crc32(bytesOf("hi"));
-    Bytes expected = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0x00, 0x08, 0, 0, 0, 0, 0, 0};
+    Bytes expected = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0x00, 0x08, 0, 0, 0, 0, 0x21, 0};  // 00:00, 1980-01-01
     for (int s = 0; s < 32; s += 8) expected.push_back(std::uint8_t(crc >> s));
     for (std::uint8_t b : {2, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0}) expected.push_back(b);
     for (char c : std::string("a.txthi")) expected.push_back(std::uint8_t(c));
     std::size_t dir = expected.size();
-    for (std::uint8_t b : {0x50, 0x4B, 0x01, 0x02, 20, 0, 20, 0, 0x00, 0x08, 0, 0, 0, 0, 0, 0}) expected.push_back(b);
+    for (std::uint8_t b : {0x50, 0x4B, 0x01, 0x02, 20, 0, 20, 0, 0x00, 0x08, 0, 0, 0, 0, 0x21, 0}) expected.push_back(b);
     for (int s = 0; s < 32; s += 8) expected.push_back(std::uint8_t(crc >> s));
     for (std::uint8_t b : {2, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) expected.push_back(b);
     for (char c : std::string("a.txt")) expected.push_back(std::uint8_t(c));

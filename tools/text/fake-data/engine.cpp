@@ -217,6 +217,23 @@ std::string clesIban(std::string_view pays, std::string_view bban) {
     return deuxChiffres(98 - reste);
 }
 
+std::string cleRib(std::string_view banque, std::string_view guichet, std::string_view compte) {
+    // Each code read as a number, letters first turned into their digit, the remainder carried
+    // digit by digit: 89 × bank + 15 × branch + 3 × account, mod 97.
+    auto reste = [](std::string_view code) {
+        unsigned r = 0;
+        for (char c : code) {
+            unsigned v = 0;
+            if (c >= '0' && c <= '9') v = unsigned(c - '0');
+            else if (c >= 'A' && c <= 'Z') v = unsigned(c - 'A') % 9 + 1 + (c >= 'S' ? 1 : 0);
+            r = (r * 10 + v) % 97;
+        }
+        return r;
+    };
+    const unsigned somme = (89 * reste(banque) + 15 * reste(guichet) + 3 * reste(compte)) % 97;
+    return deuxChiffres(97 - somme);
+}
+
 TableDonnees genererDonnees(const DemandeDonnees& d) {
     if (d.lignes < 1 || d.lignes > 5000)
         throw EngineError("lignesHorsBornes", "Nombre de lignes : de 1 à 5 000.", {{"min", 1}, {"max", 5000}});
@@ -287,8 +304,11 @@ TableDonnees genererDonnees(const DemandeDonnees& d) {
         }
         if (a("date")) l.push_back(texte(dateIso(aujourdhui - 1 - long(g.entier(365)))));
         if (a("iban")) {
-            std::string bban = "99999";
-            for (int i = 0; i < 18; ++i) bban += char('0' + g.entier(10));  // branch, account, key
+            // Bank code 99999, a drawn branch and account number, and their RIB key.
+            std::string guichet, compte;
+            for (int i = 0; i < 5; ++i) guichet += char('0' + g.entier(10));
+            for (int i = 0; i < 11; ++i) compte += char('0' + g.entier(10));
+            const std::string bban = "99999" + guichet + compte + cleRib("99999", guichet, compte);
             l.push_back(texte("FR" + clesIban("FR", bban) + bban));
         }
         if (a("produit")) l.push_back(texte(L.produits[g.entier(10)]));

@@ -14,7 +14,7 @@
 // calendar date one with code "argument" (value `champ`: "aujourdhui"); never a crash.
 //
 // donneesCsv, donneesJson and donneesSql write the table; graineDonnees, Mulberry32 and
-// clesIban are the building blocks, exposed for tests (see each below).
+// clesIban and cleRib are the building blocks, exposed for tests (see each below).
 #pragma once
 
 #include <cstdint>
@@ -82,5 +82,10 @@ std::string donneesSql(const TableDonnees& t);
 
 // IBAN check digits (ISO 13616) of a country code and a BBAN of digits and capital letters.
 std::string clesIban(std::string_view pays, std::string_view bban);
+
+// The French RIB key of a bank code (5 characters), a branch code (5) and an account number
+// (11): 97 − ((89 × bank + 15 × branch + 3 × account) mod 97), two digits. Letters count as
+// the digits the French banks give them: A and J 1, B, K and S 2, C, L and T 3… I, R and Z 9.
+std::string cleRib(std::string_view banque, std::string_view guichet, std::string_view compte);
 
 }  // namespace quorix::text

@@ -145,18 +145,32 @@ TEST(DonneesGenerateur, FieldsHaveTheirShapes) {
 TEST(DonneesGenerateur, IbanCheckDigitsHoldForAnIndependentCheck) {
     EXPECT_EQ(clesIban("GB", "WEST12345698765432"), "82");  // the standard's own example
     EXPECT_EQ(clesIban("FR", "30006000011234567890189"), "76");
+    // A RIB key worked out by hand: 89 × 30006 + 15 × 00001 + 3 × 12345678901 = 37039707252,
+    // which is 8 mod 97: key 89. The account "0000000000A" reads 00000000001, S 2, Z 9.
+    EXPECT_EQ(cleRib("30006", "00001", "12345678901"), "89");
+    EXPECT_EQ(cleRib("30006", "00001", "0000000000A"), cleRib("30006", "00001", "00000000001"));
+    EXPECT_EQ(cleRib("30006", "00001", "0000000000S"), cleRib("30006", "00001", "00000000002"));
+    EXPECT_EQ(cleRib("30006", "00001", "0000000000Z"), cleRib("30006", "00001", "00000000009"));
     std::string liste;
     for (const auto& l : genererDonnees(demande({"iban"}, 500)).lignes) liste += l[0].texte + "\n";
     const auto chemin = tmp("ibans.txt");
     ecrire(chemin, liste);
-    // Python moves the first four characters to the end, turns letters into numbers and takes mod 97.
+    // Python checks each IBAN in two ways of its own: ISO 7064 mod 97 on the whole (the first
+    // four characters moved to the end, letters as numbers), and the RIB key of the BBAN (bank,
+    // branch, account, key), with the French letter values, against 97 − (89 b + 15 g + 3 c) mod 97.
     const std::string sortie = executer(
         "python3 -c \"import sys\n"
+        "lettres={c:str(v) for v,g in enumerate(['AJ','BKS','CLT','DMU','ENV','FOW','GPX','HQY','IRZ'],1) for c in g}\n"
+        "num=lambda s: int(''.join(lettres.get(c,c) for c in s))\n"
         "ok=0\n"
         "for l in open(sys.argv[1]):\n"
-        "  l=l.strip(); r=l[4:]+l[:4]\n"
+        "  l=l.strip(); assert len(l)==27 and l[:2]=='FR', l\n"
+        "  r=l[4:]+l[:4]\n"
         "  n=int(''.join(str(int(c,36)) for c in r))\n"
         "  assert n%97==1, l\n"
+        "  b,g,c,k=l[4:9],l[9:14],l[14:25],l[25:27]\n"
+        "  assert int(k)==97-(89*num(b)+15*num(g)+3*num(c))%97, l\n"
+        "  assert (num(b)*10**18+num(g)*10**13+num(c)*100+int(k))%97==0, l\n"
         "  ok+=1\n"
         "print(ok)\" " + chemin.string());
     EXPECT_EQ(sortie, "500\n");

@@ -110,14 +110,21 @@ TEST(FaviconZip, StoredArchiveWithTheIcoFirstAndSeparatePurposes) {
     ecrire(d / "favicons.zip", sortie[0].bytes);
     ecrire(d / "favicon.ico", sortie[1].bytes);
     executer("unzip -tq " + (d / "favicons.zip").string());
-    // Python's zipfile: order, stored entries, the ICO equal to the one offered alone, the
-    // manifest's two 512 entries and the five link lines.
+    // unzip lists each of the ten entries at that date too.
+    const std::string liste = executer("unzip -l " + (d / "favicons.zip").string());
+    std::size_t datees = 0;
+    for (std::size_t at = 0; (at = liste.find("1980-01-01 00:00", at)) != std::string::npos; ++at) ++datees;
+    EXPECT_EQ(datees, 10u) << liste;
+    // Python's zipfile: order, stored entries, every entry dated 1980-01-01 00:00 (a valid date:
+    // months and days count from 1), the ICO equal to the one offered alone, the manifest's
+    // two 512 entries and the five link lines.
     const std::string lu = executer(
         "python3 -c \"import sys, zipfile, json\n"
         "z=zipfile.ZipFile(sys.argv[1]+'/favicons.zip')\n"
         "assert z.testzip() is None\n"
         "print(' '.join(i.filename for i in z.infolist()))\n"
         "assert all(i.compress_type==zipfile.ZIP_STORED for i in z.infolist())\n"
+        "print(sorted({i.date_time for i in z.infolist()}))\n"
         "assert z.read('favicon.ico')==open(sys.argv[1]+'/favicon.ico','rb').read()\n"
         "m=json.loads(z.read('site.webmanifest'))\n"
         "print([(i['sizes'], i.get('purpose','')) for i in m['icons']], m['display'], m['theme_color'], repr(m['name']))\n"
@@ -125,6 +132,7 @@ TEST(FaviconZip, StoredArchiveWithTheIcoFirstAndSeparatePurposes) {
     EXPECT_EQ(lu,
               "favicon.ico favicon-16.png favicon-32.png favicon-48.png favicon-64.png favicon-180.png favicon-192.png "
               "favicon-512.png site.webmanifest a-coller-dans-le-head.html\n"
+              "[(1980, 1, 1, 0, 0, 0)]\n"
               "[('192x192', ''), ('512x512', 'any'), ('512x512', 'maskable')] standalone #ffffff ''\n"
               "5\n");
 }

@@ -134,41 +134,43 @@ LectureJwt lireJwt(std::string_view jeton, double maintenantMs) {
     if (parties.size() != 3)
         throw EngineError("parties", "Un JWT compte exactement trois parties séparées par un point.");
 
+    // Both parts are JSON objects; an array, a string or a number in their place is no token.
     const Ordonne entete = partieJson(parties[0]);
+    if (!entete.is_object())
+        throw EngineError("entetePasObjet", "Jeton illisible : l'en-tête n'est pas un objet JSON.");
     const Ordonne charge = partieJson(parties[1]);
+    if (!charge.is_object())
+        throw EngineError("chargePasObjet", "Jeton illisible : la charge utile n'est pas un objet JSON.");
 
     LectureJwt r;
     r.entete = entete.dump(2, ' ', false, Ordonne::error_handler_t::replace);
     r.charge = charge.dump(2, ' ', false, Ordonne::error_handler_t::replace);
 
-    if (charge.is_object()) {
-        for (const auto& [nom, v] : charge.items()) {
-            Champ c;
-            c.nom = nom;
-            c.valeur = v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, Ordonne::error_handler_t::replace);
-            if (const char* l = libelleConnu(nom)) c.libelle = l;
-            if ((nom == "exp" || nom == "iat" || nom == "nbf") && v.is_number()) c.date = instant(v, maintenantMs);
-            r.champs.push_back(std::move(c));
-        }
-        const auto exp = charge.find("exp");
-        if (exp != charge.end() && exp->is_number()) {
-            r.expiration = instant(*exp, maintenantMs);
-            r.expire = r.expiration->ms < maintenantMs;
-        }
-        const auto nbf = charge.find("nbf");
-        if (nbf != charge.end() && nbf->is_number()) {
-            const Instant i = instant(*nbf, maintenantMs);
-            if (i.ms > maintenantMs) r.pasAvant = i;
-        }
+    for (const auto& [nom, v] : charge.items()) {
+        Champ c;
+        c.nom = nom;
+        c.valeur = v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, Ordonne::error_handler_t::replace);
+        if (const char* l = libelleConnu(nom)) c.libelle = l;
+        if ((nom == "exp" || nom == "iat" || nom == "nbf") && v.is_number()) c.date = instant(v, maintenantMs);
+        r.champs.push_back(std::move(c));
+    }
+    const auto exp = charge.find("exp");
+    if (exp != charge.end() && exp->is_number()) {
+        r.expiration = instant(*exp, maintenantMs);
+        // Expired from the instant of exp on, valid from the instant of nbf on.
+        r.expire = r.expiration->ms <= maintenantMs;
+    }
+    const auto nbf = charge.find("nbf");
+    if (nbf != charge.end() && nbf->is_number()) {
+        const Instant i = instant(*nbf, maintenantMs);
+        if (i.ms > maintenantMs) r.pasAvant = i;
     }
 
-    if (entete.is_object()) {
-        const auto alg = entete.find("alg");
-        if (alg != entete.end()) {
-            std::string a = alg->is_string() ? alg->get<std::string>() : alg->dump(-1, ' ', false, Ordonne::error_handler_t::replace);
-            for (char& c : a) c = majuscule(c);
-            r.alg = std::move(a);
-        }
+    const auto alg = entete.find("alg");
+    if (alg != entete.end()) {
+        std::string a = alg->is_string() ? alg->get<std::string>() : alg->dump(-1, ' ', false, Ordonne::error_handler_t::replace);
+        for (char& c : a) c = majuscule(c);
+        r.alg = std::move(a);
     }
     if (r.alg == "NONE") r.genre = GenreSignature::Aucune;
     else if (r.alg == "HS256" || r.alg == "HS384" || r.alg == "HS512") {

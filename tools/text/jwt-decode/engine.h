@@ -13,8 +13,11 @@
 // kind of signature the header's algorithm calls for, the signed data and the decoded
 // signature. Safe for untrusted input: a token without exactly three parts separated by "."
 // gives an EngineError with code "parties", and a header or payload that is not
-// base64url-encoded JSON (or nests deeper than 256 levels) one with code "illisible", never a
-// crash; claims of any type and size are read.
+// base64url-encoded JSON (or nests deeper than 256 levels) one with code "illisible", a
+// header that is JSON but not an object (an array, a string, a number…) one with code
+// "entetePasObjet" and such a payload one with code "chargePasObjet", never a crash; claims of
+// any type and size are read. A token expires at the instant of its exp (expired when now ≥
+// exp) and takes effect at the instant of its nbf (not yet valid while now < nbf).
 //
 // ecartDepuis(instantMs, maintenantMs) is where an instant stands from now (see Ecart).
 #pragma once
@@ -59,7 +62,7 @@ struct LectureJwt {
     std::string charge;   // payload, the same
     std::vector<Champ> champs;
     std::optional<Instant> expiration;   // numeric exp
-    bool expire = false;                 // exp is in the past
+    bool expire = false;                 // exp is now or in the past
     std::optional<Instant> pasAvant;     // numeric nbf in the future only
     GenreSignature genre = GenreSignature::Publique;
     std::optional<std::string> alg;      // upper-cased; nothing when the header has none

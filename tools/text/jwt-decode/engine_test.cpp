@@ -44,6 +44,10 @@ void expectRefus(std::string_view jeton, const char* code) {
         EXPECT_EQ(e.code, code) << jeton;
         if (e.code == "parties") {
             EXPECT_STREQ(e.what(), "Un JWT compte exactement trois parties séparées par un point.");
+        } else if (e.code == "entetePasObjet") {
+            EXPECT_STREQ(e.what(), "Jeton illisible : l'en-tête n'est pas un objet JSON.");
+        } else if (e.code == "chargePasObjet") {
+            EXPECT_STREQ(e.what(), "Jeton illisible : la charge utile n'est pas un objet JSON.");
         } else {
             EXPECT_STREQ(e.what(), "Jeton illisible : l'en-tête ou la charge utile n'est pas un JSON valide en base64url.");
         }
@@ -88,7 +92,7 @@ cas = [
   ({"alg": "none"}, {"a": "x"}),
   ({"alg": "none"}, {"ab": "x"}),
   ({"alg": "none"}, {"abc": "x"}),
-  ({"alg": "none"}, []),
+  ({"alg": "none"}, {}),
 ]
 for h, p in cas:
   print(json.dumps({"jeton": b64(h) + "." + b64(p) + ".c2ln", "entete": json.dumps(h, indent=2, ensure_ascii=False),
@@ -131,6 +135,13 @@ TEST(JetonJwt, MalformedTokensAreRefusedWithTheirMessage) {
         {"e30.eyJhIjoiw.x", "illisible"},  // truncated: a dangling character
         {"e30.eyJhIjoi_w.x", "illisible"}, // string holding the byte 0xFF: not UTF-8
         {"e30." + profond + ".x", "illisible"},  // nested deeper than any token needs
+        // JSON, but not an object: header and payload are refused each by its name.
+        {b64url("[{\"alg\":\"HS256\"}]") + ".e30.x", "entetePasObjet"},
+        {b64url("\"HS256\"") + ".e30.x", "entetePasObjet"},
+        {b64url("null") + "." + b64url("[]") + ".x", "entetePasObjet"},
+        {"e30." + b64url("[{\"exp\":1}]") + ".x", "chargePasObjet"},
+        {"e30." + b64url("42") + ".x", "chargePasObjet"},
+        {"e30." + b64url("\"sub\"") + ".x", "chargePasObjet"},
     };
     for (const auto& c : cas) {
         if (*c.code) expectRefus(c.jeton, c.code);
@@ -155,6 +166,11 @@ TEST(JetonJwt, ValidityAgainstTheGivenNow) {
         {"{\"exp\":" + std::to_string(kS + 59) + "}", true, false, "second", 59, false, "59 seconds left"},
         {"{\"exp\":" + std::to_string(kS - 61) + "}", true, true, "minute", -1, false, "61 seconds ago: one minute"},
         {"{\"exp\":" + std::to_string(kS + 0.4) + "}", true, false, "instant", 0, false, "under one second"},
+        {"{\"exp\":" + std::to_string(kS) + "}", true, true, "instant", 0, false, "exp is now: expired"},
+        {"{\"exp\":" + std::to_string(kS + 0.001) + "}", true, false, "instant", 0, false, "exp a millisecond on: valid"},
+        {"{\"exp\":" + std::to_string(kS - 0.001) + "}", true, true, "instant", 0, false, "exp a millisecond ago"},
+        {"{\"nbf\":" + std::to_string(kS) + "}", false, false, "", 0, false, "nbf is now: valid"},
+        {"{\"nbf\":" + std::to_string(kS + 0.001) + "}", false, false, "", 0, true, "nbf a millisecond on: not yet"},
         {"{\"exp\":\"" + std::to_string(kS) + "\"}", false, false, "", 0, false, "a text exp is no date"},
         {"{\"sub\":\"x\"}", false, false, "", 0, false, "no exp"},
         {"{\"exp\":1e300,\"nbf\":-1e300}", true, false, "day", 1'000'000'000'000'000, false, "beyond any calendar"},
@@ -215,7 +231,6 @@ TEST(JetonJwt, SignatureKindFromTheHeader) {
         {R"({"alg":"RS256"})", GenreSignature::Publique, "RS256", ""},
         {R"({"alg":"EdDSA"})", GenreSignature::Publique, "EDDSA", ""},
         {R"({"typ":"JWT"})", GenreSignature::Publique, std::nullopt, ""},
-        {R"([1])", GenreSignature::Publique, std::nullopt, ""},
         {R"({"alg":256})", GenreSignature::Publique, "256", ""},
     };
     for (const auto& c : cas) {

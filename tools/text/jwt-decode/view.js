@@ -18,6 +18,8 @@ const T = tr('jwt-decode', {
   signature: 'Signature',
   parties: 'Un JWT compte exactement trois parties séparées par un point.',
   illisible: "Jeton illisible : l'en-tête ou la charge utile n'est pas un JSON valide en base64url.",
+  entetePasObjet: "Jeton illisible : l'en-tête n'est pas un objet JSON.",
+  chargePasObjet: "Jeton illisible : la charge utile n'est pas un objet JSON.",
   expired: "Jeton expiré {relative}, le {date}.",
   valid: "Jeton valable encore {relative}, jusqu'au {date}.",
   noExpiry: "Aucune date d'expiration : ce jeton reste valable indéfiniment.",

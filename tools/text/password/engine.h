@@ -1,17 +1,24 @@
-// Password generator: passwords drawn uniformly from the chosen character sets, and the
-// entropy of such a draw.
+// Password generator: passwords drawn uniformly among those that use every chosen character
+// set, and the entropy of such a draw.
 //
 // reserve(jeux) is the checked sets one after the other (letters and digits that look alike,
 // such as I, l, O, 0 and 1, are left out of the sets).
 //
 // genererMotDePasse(longueur, jeux, source) draws `longueur` characters of the pool, each
-// uniformly: values of the source that would favour the first characters (modulo bias) are
-// drawn again. Safe for untrusted input: a length outside kLongueurMin…kLongueurMax gives an
+// uniformly (values of the source that would favour the first characters, the modulo bias,
+// are drawn again), and draws the whole password again until it holds at least one character
+// of each checked set. The result is uniform over the passwords of that length that use
+// every checked set; placing one character of each set first would favour some of them.
+// Safe for untrusted input: a length outside kLongueurMin…kLongueurMax gives an
 // EngineError with code "longueur" (values `min`, `max`), and no set at all one with code
 // "aucunJeu", never a crash.
 //
-// entropie(longueur, tailleReserve) is round(longueur × log2(taille de la réserve)) bits (0
-// for an empty pool or no length), and niveauEntropie(bits) its word: "excellent" from 100,
+// entropieMotDePasse(longueur, jeux) is the entropy of that draw: log2 of the number of
+// passwords that use every checked set, rounded to the bit (0 for no set or no length). It is
+// a little under longueur × log2(taille de la réserve): 122 bits rather than 122.6 at 20
+// characters of the four sets, 48 rather than 49 at 8. entropie(longueur, tailleReserve) is
+// that plain figure, round(longueur × log2(taille)), the entropy of a draw from one set.
+// niveauEntropie(bits) is the word of a figure: "excellent" from 100,
 // "solide" from 75, "correct" from 60, else "faible".
 #pragma once
 
@@ -39,6 +46,7 @@ std::string reserve(const JeuxCaracteres& jeux);
 std::string genererMotDePasse(int longueur, const JeuxCaracteres& jeux, const core::SourceAleatoire& source);
 
 int entropie(int longueur, std::size_t tailleReserve);
+int entropieMotDePasse(int longueur, const JeuxCaracteres& jeux);
 std::string niveauEntropie(int bits);
 
 }  // namespace quorix::text

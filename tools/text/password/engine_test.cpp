@@ -9,6 +9,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,9 +39,9 @@ TEST(JetonMotDePasse, ValuesThatWouldBiasTheDrawAreRedrawn) {
     ASSERT_EQ(reserve(tous).size(), 70u);
     auto script = std::make_shared<Script>();
     script->valeurs = {4294967295u, 4294967250u, 4294967249u,  // redrawn, redrawn, then 4294967249 % 70 = 69
-                       0u, 71u, 70u * 5 + 24, 4294967291u, 33u, 1u, 2u, 3u};
+                       0u, 71u, 70u * 5 + 24, 4294967291u, 33u, 1u, 50u, 3u};
     const std::string mot = genererMotDePasse(8, tous, [script] { return (*script)(); });
-        EXPECT_EQ(mot, std::string("?ABajBCD"));
+        EXPECT_EQ(mot, std::string("?ABajB3D"));
     EXPECT_TRUE(script->valeurs.empty());
 
     // Digits only: 8 characters, limit ⌊2³²/8⌋ × 8 = 2³², so nothing is ever redrawn.
@@ -76,7 +77,7 @@ TEST(JetonMotDePasse, EntropyAndItsWord) {
         {8, {false, false, true, false}, 24, "faible"},
         {20, {}, 123, "excellent"},                        // 20 × log2(70) = 122.6
         {16, {}, 98, "solide"},                            // 16 × 6.129 = 98.07
-        {13, {}, 80, "solide"},
+        {13, {}, 80, "solide"},                            // 79.68
         {12, {true, true, false, false}, 67, "correct"},   // 12 × log2(49) = 67.4
         {10, {true, true, false, false}, 56, "faible"},
         {64, {false, false, false, true}, 237, "excellent"},  // 64 × log2(13) = 236.8
@@ -89,6 +90,69 @@ TEST(JetonMotDePasse, EntropyAndItsWord) {
     const struct { int bits; const char* niveau; } seuils[] = {
         {100, "excellent"}, {99, "solide"}, {75, "solide"}, {74, "correct"}, {60, "correct"}, {59, "faible"}};
     for (const auto& s : seuils) EXPECT_EQ(niveauEntropie(s.bits), s.niveau) << s.bits;
+}
+
+// The entropy of the draw counts only the passwords that use every ticked set: log2 of
+// their number, worked out independently (by inclusion–exclusion, in Python's integers).
+TEST(JetonMotDePasse, EntropyOfTheDrawCountsOnlyPasswordsWithEveryTickedSet) {
+    const struct { int longueur; JeuxCaracteres jeux; int bits; } cas[] = {
+        {20, {}, 122},                               // log2(0.8957 × 70^20) = 122.43
+        {8, {}, 48},                                 // 47.85: 44 % of the 70^8 passwords qualify
+        {13, {}, 79},                                // 79.22
+        {16, {}, 98},                                // 97.78
+        {8, {false, false, true, false}, 24},        // one set: every password qualifies
+        {12, {true, true, false, false}, 67},        // 67.376
+        {8, {true, false, true, false}, 40},         // 24 + 8 characters: 39.85
+        {64, {}, 392},                               // 392.27
+        {20, {false, false, false, false}, 0},
+    };
+    for (const auto& c : cas) EXPECT_EQ(entropieMotDePasse(c.longueur, c.jeux), c.bits) << c.longueur;
+}
+
+// Every ticked set appears in every password, and the characters are as frequent as a
+// uniform draw among such passwords makes them: at 8 characters of the four sets a digit
+// stands at a given place with probability 2.19 % rather than 1/70 = 1.43 %, the figure
+// below worked out by inclusion–exclusion over the other seven places. A seeded generator
+// stands in for the system's, so the check is deterministic.
+TEST(JetonMotDePasse, EveryTickedSetAppearsWithoutSkewingTheDraw) {
+    std::mt19937 graine(20260301);
+    const JeuxCaracteres tous;
+    const std::string_view jeux[] = {kMajuscules, kMinuscules, kChiffres, kSymboles};
+    const int kMots = 20000, kLongueur = 8;
+    std::array<long, 256> vus{};
+    for (int k = 0; k < kMots; ++k) {
+        const std::string mot = genererMotDePasse(kLongueur, tous, [&graine] { return static_cast<std::uint32_t>(graine()); });
+        ASSERT_EQ(mot.size(), 8u);
+        for (std::string_view jeu : jeux) ASSERT_NE(mot.find_first_of(jeu), std::string::npos) << mot;
+        for (unsigned char c : mot) ++vus[c];
+    }
+    // P(place 1 = a given character of set X) = A(X) / A, where A counts the passwords that use
+    // all four sets and A(X) the 7-character tails that use the three others.
+    auto qualifiees = [&](int longueur, int sauf) {
+        double total = 0;
+        for (unsigned masque = 0; masque < 16; ++masque) {
+            if (sauf >= 0 && (masque & (1u << sauf))) continue;
+            double retires = 0;
+            int signe = 1;
+            for (int k = 0; k < 4; ++k)
+                if (masque & (1u << k)) retires += static_cast<double>(jeux[k].size()), signe = -signe;
+            double sansTerme = 1;
+            for (int l = 0; l < longueur; ++l) sansTerme *= 70 - retires;
+            // The tails need not use set X: subsets holding X are left out above, and X's
+            // characters stay available.
+            total += signe * sansTerme;
+        }
+        return total;
+    };
+    const double tous8 = qualifiees(kLongueur, -1);
+    double khi2 = 0;
+    for (int x = 0; x < 4; ++x) {
+        const double p = qualifiees(kLongueur - 1, x) / tous8;
+        const double attendu = p * kMots * kLongueur;
+        for (unsigned char c : jeux[x]) khi2 += (vus[c] - attendu) * (vus[c] - attendu) / attendu;
+    }
+    EXPECT_NEAR(qualifiees(kLongueur - 1, 2) / tous8, 0.021917, 1e-6);  // a digit, as said above
+    EXPECT_LT(khi2, 130.0);  // 69 degrees of freedom, p < 1e-5
 }
 
 TEST(JetonMotDePasse, RefusalsAndTheSystemSource) {

@@ -23,7 +23,7 @@ Result motDePasse(const Call& c) {
     const int longueur = static_cast<int>(l);
     const std::string mot = genererMotDePasse(longueur, jeux, core::aleaSysteme);
     const std::size_t taille = reserve(jeux).size();
-    const int bits = entropie(longueur, taille);
+    const int bits = entropieMotDePasse(longueur, jeux);
     return {{{"motDePasse", mot}, {"taille", taille}, {"entropie", bits}, {"niveau", niveauEntropie(bits)}}, {}};
 }
 

@@ -109,6 +109,23 @@ Etiquettes etiquettes(std::u32string_view t, const std::vector<char>& debut, cha
     return e;
 }
 
+// X's weight of a code point outside an emoji: 1 in the ranges of Latin, Greek, Cyrillic,
+// Armenian, Hebrew, Arabic, the Indic scripts, Thai, Georgian and the common punctuation,
+// 2 anywhere else (the CJK scripts among them).
+std::size_t poidsX(char32_t c) {
+    const bool leger = c <= 0x10FF || (c >= 0x2000 && c <= 0x200D) || (c >= 0x2010 && c <= 0x201F) ||
+                       (c >= 0x2032 && c <= 0x2037);
+    return leger ? 1 : 2;
+}
+
+// Whether a grapheme is an emoji as X counts them: a pictographic code point, a flag (regional
+// indicators) or a keycap (U+20E3) anywhere in it.
+bool estEmoji(std::u32string_view grapheme) {
+    for (char32_t c : grapheme)
+        if (estPictographique(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) || c == 0x20E3) return true;
+    return false;
+}
+
 }  // namespace
 
 int septetsGsm(char32_t c) {
@@ -171,7 +188,7 @@ std::vector<Lien> detecterLiens(std::u32string_view t) {
 }
 
 CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vector<std::size_t>>& debuts,
-                           std::size_t limite, std::size_t longueurLien) {
+                           std::size_t limite, std::size_t longueurLien, Ponderation ponderation) {
     if (limite < 1) throw EngineError("limite", "La limite doit être un nombre entier d'au moins 1.", {{"champ", "limite"}});
     const std::u32string brut = decoderUtf8(utf8);
 
@@ -241,6 +258,25 @@ CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vecto
     }
     if (!t.empty()) fermerGrapheme();
 
+    // The weight of each grapheme, on its first code point: 1, or X's weights (an emoji 2,
+    // anything else the sum of its code points' weights).
+    const std::u32string_view vue(t);
+    std::vector<std::size_t> poids(t.size(), 0);
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t j = i + 1;
+        while (j < t.size() && !debut[j]) ++j;
+        if (ponderation == Ponderation::Aucune) poids[i] = 1;
+        else if (estEmoji(vue.substr(i, j - i))) poids[i] = 2;
+        else
+            for (std::size_t k = i; k < j; ++k) poids[i] += poidsX(t[k]);
+        i = j;
+    }
+    auto poidsEntre = [&](std::size_t a, std::size_t b) {
+        std::size_t n = 0;
+        for (std::size_t k = a; k < b; ++k) n += poids[k];
+        return n;
+    };
+
     // Links, and the count against the limit.
     const std::vector<Lien> liens = detecterLiens(t);
     auto graphemesEntre = [&](std::size_t a, std::size_t b) {
@@ -248,16 +284,18 @@ CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vecto
         for (std::size_t k = a; k < b; ++k) n += debut[k] ? 1 : 0;
         return n;
     };
-    r.compte = r.graphemes;
+    r.compteBrut = poidsEntre(0, t.size());
+    r.compte = r.compteBrut;
     for (const Lien& l : liens) {
         LienCompte lc;
-        lc.lien = lienAffiche(std::u32string_view(t).substr(l.debut, l.fin - l.debut));
+        lc.lien = lienAffiche(vue.substr(l.debut, l.fin - l.debut));
         lc.reelle = graphemesEntre(l.debut, l.fin);
-        lc.comptee = longueurLien > 0 ? longueurLien : lc.reelle;
-        r.compte = r.compte - lc.reelle + lc.comptee;
+        const std::size_t pese = poidsEntre(l.debut, l.fin);
+        lc.comptee = longueurLien > 0 ? longueurLien : pese;
+        r.compte = r.compte - pese + lc.comptee;
         r.liens.push_back(std::move(lc));
     }
-    r.economie = r.graphemes > r.compte ? r.graphemes - r.compte : 0;
+    r.economie = r.compteBrut > r.compte ? r.compteBrut - r.compte : 0;
 
     // Headline and bar: integer comparison so that exactly 90 % stays a success.
     if (r.compte > limite) {
@@ -280,13 +318,12 @@ CompteSocial compterSocial(std::string_view utf8, const std::optional<std::vecto
             continue;
         }
         if (debut[coupe]) {
-            if (utilise + 1 > limite) break;
-            ++utilise;
+            if (utilise + poids[coupe] > limite) break;
+            utilise += poids[coupe];
         }
         ++coupe;
         while (coupe < t.size() && !debut[coupe]) ++coupe;
     }
-    const std::u32string_view vue(t);
     r.coupe = encoderUtf8(vue.substr(0, coupe));
     if (r.etat == Etat::Erreur) {
         std::size_t fin = coupe, n = 0;

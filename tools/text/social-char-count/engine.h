@@ -9,8 +9,9 @@
 // septetsGsm(c), estPictographique(c), segmentsSms(texte) and detecterLiens(texte) are the
 // steps of the count, each described below.
 //
-// compterSocial(texte, debuts, limite, longueurLien) counts `texte` (line ends CR LF read as
-// LF) against `limite`, each link counting `longueurLien` characters when that is above 0:
+// compterSocial(texte, debuts, limite, longueurLien, ponderation) counts `texte` (line ends
+// CR LF read as LF) against `limite`, each link counting `longueurLien` characters when that
+// is above 0, each other character 1, or with Ponderation::X as X weighs it (see Ponderation):
 // the characters, code points, UTF-16 units and UTF-8 bytes, words and line breaks, what is
 // left or over, the text cut at the limit and, over it, an excerpt of what follows, the SMS
 // segments, and the hashtags and mentions with their repetitions. Safe for untrusted input:
@@ -69,9 +70,17 @@ struct Etiquettes {
 
 enum class Etat { Succes, Neutre, Erreur };
 
+// How characters weigh against the limit. Aucune: each grapheme 1. X: an emoji (a grapheme
+// holding a pictographic code point, a flag or a keycap, however many code points it joins)
+// weighs 2; any other grapheme the sum of its code points' weights, 1 for U+0000–U+10FF,
+// U+2000–U+200D, U+2010–U+201F and U+2032–U+2037, 2 for everything else (CJK among them).
+// Links weigh the given link length either way.
+enum class Ponderation { Aucune, X };
+
 struct CompteSocial {
     bool approximation = false;   // no grapheme boundaries given: code points counted
-    std::size_t compte = 0;       // characters counted against the limit (links replaced)
+    std::size_t compte = 0;       // weight counted against the limit (links replaced)
+    std::size_t compteBrut = 0;   // the same with links at their own weight
     std::size_t graphemes = 0;    // characters of the text, links at their real length
     std::size_t pointsCode = 0, utf16 = 0, utf8 = 0;
     std::size_t mots = 0, sautsLigne = 0;
@@ -81,7 +90,7 @@ struct CompteSocial {
     double remplissage = 0;       // compte / limite, at most 1
     std::size_t restant = 0, depassement = 0;
     std::vector<LienCompte> liens;
-    std::size_t economie = 0;     // graphemes − compte when links are replaced
+    std::size_t economie = 0;     // compteBrut − compte when links are replaced
     std::string extrait;          // over the limit: the first 120 characters beyond it
     bool extraitTronque = false;  // more follows the excerpt
     std::string coupe;            // the text cut at the limit
@@ -95,6 +104,6 @@ inline constexpr std::size_t kExtraitMax = 120;
 // where the text's graphemes begin, increasing; offsets past the end or inside a surrogate
 // pair are refused with EngineError("argument"), and the start of the text is always one.
 CompteSocial compterSocial(std::string_view texte, const std::optional<std::vector<std::size_t>>& debuts,
-                           std::size_t limite, std::size_t longueurLien);
+                           std::size_t limite, std::size_t longueurLien, Ponderation ponderation = Ponderation::Aucune);
 
 }  // namespace quorix::text

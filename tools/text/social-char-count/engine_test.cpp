@@ -236,5 +236,29 @@ TEST(Reseaux, EntreeDuRegistre) {
     }
 }
 
+// X's weights at the edges of its light ranges, one code point at a time, and what they do
+// to the cut at the limit: whole characters, never past the limit's weight.
+TEST(CompteSocial, XWeightsAtTheEdgesOfTheirRanges) {
+    const struct { char32_t c; std::size_t poids; } cas[] = {
+        {U'a', 1},      {0x00E9, 1},    {0x05D0, 1},    {0x0627, 1},    {0x0915, 1},  {0x10FF, 1},
+        {0x1100, 2},    {0x1FFF, 2},    {0x2000, 1},    {0x200D, 1},    {0x200E, 2},  {0x200F, 2},
+        {0x2010, 1},    {0x201F, 1},    {0x2020, 2},    {0x2031, 2},    {0x2032, 1},  {0x2037, 1},
+        {0x2038, 2},    {0x3042, 2},    {0x4E2D, 2},    {0xAC00, 2},    {0xFF21, 2},  {0x1F600, 2},
+    };
+    for (const auto& k : cas) {
+        std::string t;
+        ajouterUtf8(t, k.c);
+        EXPECT_EQ(compterSocial(t, std::nullopt, 280, 23, Ponderation::X).compte, k.poids) << std::hex << std::uint32_t(k.c);
+        EXPECT_EQ(compterSocial(t, std::nullopt, 280, 23).compte, 1u) << std::hex << std::uint32_t(k.c);
+    }
+    // 3 Latin letters and 2 ideographs: weight 7; at a limit of 6 the cut keeps "abc中" (5),
+    // at 4 only "abc": half an ideograph is never kept.
+    const CompteSocial r = compterSocial("abc中文", std::nullopt, 6, 23, Ponderation::X);
+    EXPECT_EQ(r.compte, 7u);
+    EXPECT_EQ(r.depassement, 1u);
+    EXPECT_EQ(r.coupe, "abc中");
+    EXPECT_EQ(compterSocial("abc中文", std::nullopt, 4, 23, Ponderation::X).coupe, "abc");
+}
+
 }  // namespace
 }  // namespace quorix::text

@@ -19,8 +19,9 @@ Json jsonEtiquettes(const Etiquettes& e) {
     return {{"nombre", e.nombre}, {"doublons", e.doublons}, {"graphemes", e.graphemes}, {"repetees", e.repetees}};
 }
 
-// {texte, limite, lien = 0, graphemes?: [UTF-16 offsets where characters begin]} →
-// {compte, graphemes, pointsCode, utf16, utf8, mots, sautsLigne, composes, approximation,
+// {texte, limite, lien = 0, graphemes?: [UTF-16 offsets where characters begin], ponderation?:
+// "x" (X's weights) | "aucune" (each character 1, the default)} → {compte, compteBrut,
+// ponderation, graphemes, pointsCode, utf16, utf8, mots, sautsLigne, composes, approximation,
 //  titre {cle, style, valeurs}, barre {remplissage, teinte}, liens, economie, extrait,
 //  extraitTronque, coupe, sms, hashtags, mentions}
 Result compteurReseaux(const Call& c) {
@@ -38,7 +39,13 @@ Result compteurReseaux(const Call& c) {
             debuts->push_back(v.get<std::size_t>());
         }
     }
-    const CompteSocial r = compterSocial(text(c.args, "texte"), debuts, limite, lien);
+    Ponderation ponderation = Ponderation::Aucune;
+    if (c.args.contains("ponderation") && !c.args["ponderation"].is_null()) {
+        const Json& p = c.args["ponderation"];
+        if (p == "x") ponderation = Ponderation::X;
+        else if (p != "aucune") throw EngineError("argument", "Pondération inconnue : « x » ou « aucune ».", {{"champ", "ponderation"}});
+    }
+    const CompteSocial r = compterSocial(text(c.args, "texte"), debuts, limite, lien, ponderation);
 
     Json titre;
     if (r.etat == Etat::Erreur)
@@ -54,7 +61,8 @@ Result compteurReseaux(const Call& c) {
     Json liens = Json::array();
     for (const auto& l : r.liens) liens.push_back({{"lien", l.lien}, {"reelle", l.reelle}, {"comptee", l.comptee}});
     const char* teinte = r.etat == Etat::Erreur ? "rouge" : r.etat == Etat::Neutre ? "ambre" : "accent";
-    return {{{"compte", r.compte}, {"graphemes", r.graphemes}, {"pointsCode", r.pointsCode}, {"utf16", r.utf16},
+    return {{{"compte", r.compte}, {"compteBrut", r.compteBrut}, {"ponderation", ponderation == Ponderation::X ? "x" : "aucune"},
+             {"graphemes", r.graphemes}, {"pointsCode", r.pointsCode}, {"utf16", r.utf16},
              {"utf8", r.utf8}, {"mots", r.mots}, {"sautsLigne", r.sautsLigne}, {"composes", r.composes},
              {"approximation", r.approximation}, {"limite", limite}, {"titre", std::move(titre)},
              {"barre", {{"remplissage", r.remplissage}, {"teinte", teinte}}}, {"liens", std::move(liens)},
@@ -69,7 +77,7 @@ Result compteurReseaux(const Call& c) {
 
 void enregistrer_social_char_count(engine::Registry& registry) {
     registry.add({"social-char-count", "social-char-count",
-                  "Compteur de caractères : {texte, limite, lien?, graphemes?} → {compte, titre, barre, liens, sms, hashtags, mentions, coupe}",
+                  "Compteur de caractères : {texte, limite, lien?, graphemes?, ponderation?} → {compte, titre, barre, liens, sms, hashtags, mentions, coupe}",
                   compteurReseaux});
 }
 

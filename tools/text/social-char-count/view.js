@@ -47,6 +47,10 @@ const T = tr('social-char-count', {
   note16: 'Un seul caractère hors de l\'alphabet GSM, un emoji par exemple, fait passer le message à 70 caractères par segment : voyez le bloc SMS.',
   note17: 'Saisissez la limite de votre choix.',
   noteCommune: 'Valeur constatée et modifiable : les plateformes changent leurs limites sans préavis.',
+  ruleX: 'Règle de décompte de X : les lettres latines, grecques, cyrilliques, hébraïques, arabes ou indiennes et la ponctuation courante comptent 1, les emojis (même composés) et les caractères chinois, japonais ou coréens comptent 2, chaque lien compte 23.',
+  ruleGraphemes: 'Règle de décompte : chaque caractère visible compte 1, un emoji compris ; un lien compte sa longueur.',
+  ruleSms: 'Règle de décompte : chaque caractère visible compte 1 ; le bloc SMS donne les segments selon l\'encodage.',
+  weighted: 'caractères pondérés selon X',
   over: '{count} sur {limit} — {over} caractère(s) de trop.',
   left: '{count} sur {limit} — il reste {left} caractère(s).',
   fillIn: 'Tapez ou collez votre texte : le décompte suit chaque frappe.',
@@ -87,10 +91,13 @@ const T = tr('social-char-count', {
   local: 'Le décompte se fait sur cet appareil : votre texte n\'est envoyé nulle part.',
 });
 
-// Label key, observed limit, counted length of a link (0: links count at their length).
+// Observed limit, counted length of a link (0: links count at their length), and the rule
+// that weighs the characters: X's weights, or each visible character 1.
 const PLATEFORMES = [
-  [280, 23], [2200, 0], [150, 0], [63206, 0], [3000, 0], [220, 0], [110000, 0], [100, 0], [5000, 0],
-  [2200, 0], [500, 0], [30, 0], [90, 0], [60, 0], [155, 0], [50, 0], [160, 0], [500, 0],
+  [280, 23, 'x'], [2200, 0, 'graphemes'], [150, 0, 'graphemes'], [63206, 0, 'graphemes'], [3000, 0, 'graphemes'],
+  [220, 0, 'graphemes'], [110000, 0, 'graphemes'], [100, 0, 'graphemes'], [5000, 0, 'graphemes'], [2200, 0, 'graphemes'],
+  [500, 0, 'graphemes'], [30, 0, 'graphemes'], [90, 0, 'graphemes'], [60, 0, 'graphemes'], [155, 0, 'graphemes'],
+  [50, 0, 'graphemes'], [160, 0, 'sms'], [500, 0, 'graphemes'],
 ];
 
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too, so
@@ -106,6 +113,7 @@ export default async function mount(conteneur) {
   const choix = el('select', {}, PLATEFORMES.map((_, i) => el('option', { value: String(i), text: T(`plat${i}`) })));
   const limite = el('input', { type: 'number', min: 1, step: 1, value: PLATEFORMES[0][0], inputmode: 'numeric' });
   const noteLigne = el('p', { class: 'note social-note' });
+  const regleLigne = el('p', { class: 'note social-rule' });
   const titre = el('p', { class: 'out-sentence', 'aria-live': 'polite' });
   const remplissage = el('div', { class: 'social-bar-fill' });
   const barre = el('div', { class: 'social-bar', role: 'progressbar', 'aria-valuemin': 0, 'aria-valuemax': 100 }, remplissage);
@@ -121,6 +129,7 @@ export default async function mount(conteneur) {
   box.append(
     el('div', { class: 'row' }, [field(T('platform'), choix), field(T('limit'), limite)]),
     noteLigne,
+    regleLigne,
     field(T('text'), saisie),
     titre,
     barre,
@@ -158,6 +167,9 @@ export default async function mount(conteneur) {
     limite.value = String(lim);
     const i = Number(choix.value);
     noteLigne.textContent = `${T(`note${i}`)} ${T('noteCommune')}`;
+    const regle = PLATEFORMES[i][2];
+    regleLigne.textContent = T(regle === 'x' ? 'ruleX' : regle === 'sms' ? 'ruleSms' : 'ruleGraphemes');
+    regleLigne.dataset.regle = regle;
     update();
   }
 
@@ -175,7 +187,8 @@ export default async function mount(conteneur) {
       peindreBarre(0, null);
       return annoncer(T('fillIn'), 'fill-in');
     }
-    const args = { texte, limite: lim, lien: PLATEFORMES[Number(choix.value)][1] };
+    const [, lien, regle] = PLATEFORMES[Number(choix.value)];
+    const args = { texte, limite: lim, lien, ponderation: regle === 'x' ? 'x' : 'aucune' };
     if (segmenteur) args.graphemes = Array.from(segmenteur.segment(texte), (s) => s.index);
     let r;
     try {
@@ -192,7 +205,7 @@ export default async function mount(conteneur) {
 
     // Every count, and the gap between units and characters explained.
     const details = [valeurs([
-      [r.compte, T('graphemes'), 'graphemes'],
+      [r.compte, T(r.ponderation === 'x' ? 'weighted' : 'graphemes'), 'graphemes'],
       [r.pointsCode, T('pointsCode'), 'pointsCode'],
       [r.utf16, T('utf16'), 'utf16'],
       [r.utf8, T('utf8'), 'utf8'],
@@ -212,7 +225,7 @@ export default async function mount(conteneur) {
         return li;
       }));
       details.push(el('h4', { text: T('links') }), liste);
-      if (r.economie > 0) details.push(el('p', { class: 'social-saving', text: fill(T('linkSaving'), { saving: nombre(r.economie), raw: nombre(r.graphemes) }) }));
+      if (r.economie > 0) details.push(el('p', { class: 'social-saving', text: fill(T('linkSaving'), { saving: nombre(r.economie), raw: nombre(r.compteBrut) }) }));
     }
     if (r.extrait) {
       details.push(el('h4', { text: T('beyond') }), el('div', { class: 'out social-beyond', dir: 'auto', text: r.extrait }));

@@ -279,11 +279,29 @@ Paires sousSuiteCommune(const std::vector<std::uint32_t>& a, const std::vector<s
     return sousSuiteCommune(a, b, illimite);
 }
 
+namespace {
+
+// The lines of a text as a line-oriented comparison counts them: each line feed ends one, and
+// what follows the last one is a line only when it is not empty. An empty text has no line,
+// and "a\n" one, the same as "a": a final line feed adds no empty line to compare.
+std::vector<std::string_view> lignesDuTexte(std::string_view texte) {
+    std::vector<std::string_view> lignes = lignesDe(texte);
+    if (lignes.back().empty()) lignes.pop_back();
+    return lignes;
+}
+
+std::size_t nombreLignes(std::string_view texte) {
+    const auto sauts = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n'));
+    return sauts + (!texte.empty() && texte.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
 Comparaison comparerTextes(std::string_view a, std::string_view b, const std::optional<std::string_view>& minusculesA,
                            const std::optional<std::string_view>& minusculesB, const OptionsDiff& options) {
     // The limit is checked on the raw bytes first, so an oversized text is refused at once.
     for (std::string_view t : {a, b})
-        if (static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n')) + 1 > kLignesMaxDiff)
+        if (nombreLignes(t) > kLignesMaxDiff)
             throw EngineError("limite",
                               "Comparaison limitée à " + std::to_string(kLignesMaxDiff) +
                                   " lignes par côté. Découpez vos textes pour comparer des documents plus longs.",
@@ -293,12 +311,12 @@ Comparaison comparerTextes(std::string_view a, std::string_view b, const std::op
     // whole characters there, and equal bytes are equal text.
     verifierUtf8(a);
     verifierUtf8(b);
-    const auto la = lignesDe(a), lb = lignesDe(b);
+    const auto la = lignesDuTexte(a), lb = lignesDuTexte(b);
     auto minuscules = [](const std::optional<std::string_view>& m, const std::vector<std::string_view>& lignes,
                          const char* nom) {
         if (!m) return lignes;
         verifierUtf8(*m);
-        auto lm = lignesDe(*m);
+        auto lm = lignesDuTexte(*m);
         if (lm.size() != lignes.size())
             throw EngineError("argument", "Le texte en minuscules n'a pas les mêmes lignes que le texte.", {{"champ", nom}});
         return lm;
@@ -322,13 +340,13 @@ Comparaison comparerTextes(std::string_view a, std::string_view b, const std::op
     r.lignes.reserve(la.size() + lb.size());
     std::size_t i = 0, j = 0;
     auto changements = [&](std::size_t finA, std::size_t finB) {
-        for (; i < finA; ++i, ++r.suppressions) r.lignes.push_back({Operation::Suppression, i + 1, la[i], false, {}});
-        for (; j < finB; ++j, ++r.ajouts) r.lignes.push_back({Operation::Ajout, j + 1, lb[j], false, {}});
+        for (; i < finA; ++i, ++r.suppressions) r.lignes.push_back({Operation::Suppression, i + 1, la[i], false, {}, i + 1, 0});
+        for (; j < finB; ++j, ++r.ajouts) r.lignes.push_back({Operation::Ajout, j + 1, lb[j], false, {}, 0, j + 1});
     };
     std::int64_t illimite = std::numeric_limits<std::int64_t>::max();
     for (const auto& [pa, pb] : Myers(ia, ib, illimite, ids.size()).resoudre()) {
         changements(pa, pb);
-        r.lignes.push_back({Operation::Egal, i + 1, la[i], false, {}});
+        r.lignes.push_back({Operation::Egal, i + 1, la[i], false, {}, i + 1, j + 1});
         ++i, ++j, ++r.inchangees;
     }
     changements(la.size(), lb.size());

@@ -11,8 +11,11 @@
 // treated as wholly different, so the result is still a common subsequence but may no longer
 // be the longest; it is decreased by the work done.
 //
-// comparerTextes(a, b, minusculesA, minusculesB, options) compares `a` and `b` split at line
-// feeds (see its declaration for case and white space); resumeComparaison(c) is its French
+// comparerTextes(a, b, minusculesA, minusculesB, options) compares the lines of `a` and `b`:
+// each line feed (CR LF as well) ends a line, and what follows the last one is a line only
+// when it is not empty, so an empty text has no line and a final line feed adds none (see
+// its declaration for case and white space). Each row carries its line's number in the
+// first text, in the second, or in both for an unchanged line; resumeComparaison(c) is its French
 // summary. Safe for untrusted input: text that is not valid UTF-8 gives an EngineError with
 // code "utf8" (value `position`), more than kLignesMaxDiff lines on either side one with code
 // "limite" (value `count`) and the message the page shows, and a lower-cased text whose line
@@ -57,6 +60,8 @@ struct LigneDiff {
     std::string_view texte;            // the line as written
     bool modifiee = false;             // half of a modified pair
     std::vector<MorceauDiff> morceaux; // only for modified pairs: the line in words and spaces
+    std::size_t ancien = 0;            // 1-based number in the first text (= and -), else 0
+    std::size_t nouveau = 0;           // 1-based number in the second text (= and +), else 0
 };
 
 struct Comparaison {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorix::text {
@@ -71,17 +73,19 @@ TEST(SousSuiteCommune, SpentBudgetStillGivesACommonSubsequence) {
     EXPECT_GE(p.size(), 2u) << "the common ends are kept before the search";
 }
 
-// The rows as the page's copied report writes them: the mark, the line number right-aligned
-// in 5 characters, two spaces, the text.
+// The rows as the page's copied report writes them: the mark, the line's number in the first
+// text and in the second, each right-aligned in 5 characters (blank where the line is missing)
+// and parted by a space, two spaces, the text.
 std::string rapportComparaison(const Comparaison& c) {
+    auto numero = [](std::size_t n) {
+        const std::string t = n ? std::to_string(n) : "";
+        return std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t;
+    };
     std::string out;
     for (const auto& l : c.lignes) {
         if (!out.empty()) out.push_back('\n');
         out.push_back(static_cast<char>(l.op));
-        const std::string numero = std::to_string(l.numero);
-        out.append(numero.size() < 5 ? 5 - numero.size() : 0, ' ');
-        out += numero;
-        out += "  ";
+        out += numero(l.ancien) + " " + numero(l.nouveau) + "  ";
         out += l.texte;
     }
     return out;
@@ -90,7 +94,7 @@ std::string rapportComparaison(const Comparaison& c) {
 TEST(Comparer, ModifiedPairWithAndWithoutWordDetail) {
     const Comparaison r = comparerTextes("a\nb\nc", "a\nx\nc", std::nullopt, std::nullopt, {});
     ASSERT_EQ(r.lignes.size(), 4u);
-    EXPECT_EQ(rapportComparaison(r), "     1  a\n-    2  b\n+    2  x\n     3  c");
+    EXPECT_EQ(rapportComparaison(r), "     1     1  a\n-    2        b\n+          2  x\n     3     3  c");
     EXPECT_TRUE(r.lignes[1].modifiee);
     EXPECT_TRUE(r.lignes[2].modifiee);
     EXPECT_EQ(r.ajouts, 1u);
@@ -131,17 +135,24 @@ TEST(Comparer, Table) {
         const char* rapport;
         const char* resume;
     } cases[] = {
-        {"identical texts", "un\ndeux", "un\ndeux", true, "     1  un\n     2  deux", "Les deux textes sont identiques."},
-        {"two empty texts", "", "", true, "     1  ", "Les deux textes sont identiques."},
-        {"white space ignored by default", "  a   b \nc", "a b\nc", true, "     1    a   b \n     2  c",
+        {"identical texts", "un\ndeux", "un\ndeux", true, "     1     1  un\n     2     2  deux", "Les deux textes sont identiques."},
+        {"two empty texts: no line at all", "", "", true, "", "Les deux textes sont identiques."},
+        {"white space ignored by default", "  a   b \nc", "a b\nc", true, "     1     1    a   b \n     2     2  c",
          "Les deux textes sont identiques."},
-        {"white space counted when asked", "a  b", "a b", false, "-    1  a  b\n+    1  a b",
+        {"white space counted when asked", "a  b", "a b", false, "-    1        a  b\n+          1  a b",
          "1 ligne ajoutée, 1 ligne supprimée."},
-        {"CR LF against LF", "a\r\nb", "a\nb", false, "     1  a\n     2  b", "Les deux textes sont identiques."},
+        {"CR LF against LF", "a\r\nb", "a\nb", false, "     1     1  a\n     2     2  b", "Les deux textes sont identiques."},
         {"deletions come first; only the adjacent pair is modified", "a\nb\nc\nz", "x\ny\nz", true,
-         "-    1  a\n-    2  b\n-    3  c\n+    1  x\n+    2  y\n     4  z", "2 lignes ajoutées, 3 lignes supprimées."},
-        {"only additions", "a", "a\nb\nc", true, "     1  a\n+    2  b\n+    3  c", "2 lignes ajoutées, 0 lignes supprimées."},
-        {"an empty line against a line", "", "x", true, "-    1  \n+    1  x",
+         "-    1        a\n-    2        b\n-    3        c\n+          1  x\n+          2  y\n     4     3  z",
+         "2 lignes ajoutées, 3 lignes supprimées."},
+        {"only additions", "a", "a\nb\nc", true, "     1     1  a\n+          2  b\n+          3  c",
+         "2 lignes ajoutées, 0 lignes supprimées."},
+        {"an empty text against a line: an addition only", "", "x", true, "+          1  x",
+         "1 ligne ajoutée, 0 lignes supprimées."},
+        {"a final line feed is no extra line", "a\n", "a", true, "     1     1  a", "Les deux textes sont identiques."},
+        {"an empty line before the final line feed is a line", "a\n\n", "a\n", true, "     1     1  a\n-    2        ",
+         "0 lignes ajoutées, 1 ligne supprimée."},
+        {"each side numbered in its own text", "x\ny\n", "y\nz\n", true, "-    1        x\n     2     1  y\n+          2  z",
          "1 ligne ajoutée, 1 ligne supprimée."},
     };
     for (const auto& c : cases) {
@@ -192,9 +203,11 @@ TEST(Comparer, IgnoringCaseUsesThePagesLowerCasedText) {
 TEST(Comparer, SizeLimit) {
     std::string juste;
     for (int i = 0; i < 2999; ++i) juste += "l\n";
-    EXPECT_NO_THROW(comparerTextes(juste, "x", std::nullopt, std::nullopt, {})) << "3,000 lines";
+    EXPECT_NO_THROW(comparerTextes(juste + "l", "x", std::nullopt, std::nullopt, {})) << "3,000 lines";
+    EXPECT_NO_THROW(comparerTextes(juste + "l\n", "x", std::nullopt, std::nullopt, {})) << "3,000 lines and a line feed";
+    EXPECT_NO_THROW(comparerTextes(juste + "\n", "x", std::nullopt, std::nullopt, {})) << "3,000 lines, the last empty";
     try {
-        comparerTextes("x", juste + "\n", std::nullopt, std::nullopt, {});
+        comparerTextes("x", juste + "l\nl", std::nullopt, std::nullopt, {});
         ADD_FAILURE() << "3,001 lines";
     } catch (const EngineError& e) {
         EXPECT_EQ(e.code, "limite");
@@ -244,9 +257,10 @@ TEST(Comparer, CountsAgreeWithDiff) {
         auto ecrire = [&](const fs::path& p, const std::vector<std::string>& lignes) {
             std::ofstream f(p, std::ios::binary);
             std::string joint;
-            for (std::size_t i = 0; i < lignes.size(); ++i) {
-                f << lignes[i] << '\n';
-                joint += (i ? "\n" : "") + lignes[i];
+            // Every line ended by its line feed, as in the file: a last empty line stays one.
+            for (const auto& l : lignes) {
+                f << l << '\n';
+                joint += l + "\n";
             }
             return joint;
         };
@@ -275,6 +289,65 @@ TEST(Comparer, CountsAgreeWithDiff) {
         }
         EXPECT_EQ(ra, a) << "trial " << essai;
         EXPECT_EQ(rb, b) << "trial " << essai;
+    }
+}
+
+// GNU diff, minimal and blind to a carriage return before a line feed, on the pairs where
+// line counting is delicate: empty texts, a final line feed or not, CR LF, blank lines. GNU
+// diff reads lines each ended by a line feed, so a text whose last line has none gets one in
+// its file: "a" and "a\n" are the same single line to the page. Its unified output gives the
+// lines removed and added (-U0: no context), its files' line counts the lines of each text.
+TEST(Comparer, EdgeCasesAgreeWithDiff) {
+    namespace fs = std::filesystem;
+    const fs::path dossier = fs::path(QUORIX_TEST_TMP) / "diff-bords";
+    fs::create_directories(dossier);
+    const std::pair<std::string, std::string> paires[] = {
+        {"", ""}, {"", "a"}, {"a", ""}, {"", "a\n"}, {"a\n", ""}, {"a", "a\n"}, {"a\n", "a\n"},
+        {"\n", ""}, {"\n\n", "\n"}, {"", "\n"}, {"a\n\n", "a\n"}, {"a\nb", "a\nb\n"},
+        {"a\r\nb\r\n", "a\nb"}, {"a\r\n", "a"}, {"a\r\nb", "b\r\na\r\n"}, {"\r\n", ""},
+        {"x\ny\n", "y\nz\n"}, {"a\nb\nc\nd\n", "a\nb\nx\nc\nd\n"}, {"a\nb\nc\nd", "a\nX\nb\nc\nd\ne"},
+        {"un\n\ndeux\n", "un\ndeux\n\n"}, {"a\nb\na\nb\n", "b\na\nb\na"},
+    };
+    auto compter = [](const std::string& commande) {
+        FILE* tuyau = popen(commande.c_str(), "r");
+        std::string sortie;
+        char tampon[4096];
+        for (std::size_t n; tuyau && (n = std::fread(tampon, 1, sizeof tampon, tuyau)) > 0;) sortie.append(tampon, n);
+        if (tuyau) pclose(tuyau);
+        return sortie;
+    };
+    for (const auto& [a, b] : paires) {
+        const std::string about = Json(a).dump() + " / " + Json(b).dump();
+        const fs::path fa = dossier / "a.txt", fb = dossier / "b.txt";
+        for (const auto& [chemin, texte] : {std::pair{fa, a}, std::pair{fb, b}})
+            std::ofstream(chemin, std::ios::binary) << texte << (texte.empty() || texte.back() == '\n' ? "" : "\n");
+        const std::string sortie =
+            compter("diff --minimal --strip-trailing-cr -U0 " + fa.string() + " " + fb.string());
+        std::size_t moins = 0, plus = 0;
+        for (std::size_t debut = 0, fin; (fin = sortie.find('\n', debut)) != std::string::npos; debut = fin + 1) {
+            const std::string_view ligne(sortie.data() + debut, fin - debut);
+            if (ligne.rfind("---", 0) == 0 || ligne.rfind("+++", 0) == 0) continue;
+            if (!ligne.empty() && ligne[0] == '-') ++moins;
+            if (!ligne.empty() && ligne[0] == '+') ++plus;
+        }
+        const std::size_t lignesA = std::stoul(compter("wc -l < " + fa.string()));
+        const std::size_t lignesB = std::stoul(compter("wc -l < " + fb.string()));
+
+        OptionsDiff o;
+        o.ignorerEspaces = false;
+        const Comparaison r = comparerTextes(a, b, std::nullopt, std::nullopt, o);
+        EXPECT_EQ(r.suppressions, moins) << about;
+        EXPECT_EQ(r.ajouts, plus) << about;
+        EXPECT_EQ(r.inchangees + r.suppressions, lignesA) << about;
+        EXPECT_EQ(r.inchangees + r.ajouts, lignesB) << about;
+        EXPECT_EQ(r.identiques(), moins == 0 && plus == 0) << about;
+        // Each side numbered 1, 2, 3… in its own text, the number missing on the other side.
+        std::size_t ancien = 0, nouveau = 0;
+        for (const auto& l : r.lignes) {
+            EXPECT_EQ(l.ancien, l.op == Operation::Ajout ? 0 : ++ancien) << about;
+            EXPECT_EQ(l.nouveau, l.op == Operation::Suppression ? 0 : ++nouveau) << about;
+            EXPECT_EQ(l.numero, l.op == Operation::Ajout ? l.nouveau : l.ancien) << about;
+        }
     }
 }
 

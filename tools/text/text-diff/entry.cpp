@@ -15,7 +15,8 @@ namespace {
 // {texteA, texteB, ignorerEspaces = true, ignorerCasse = false, minusculesA, minusculesB
 // (needed when ignorerCasse: each text lower-cased by the page), detailMots = true} →
 // {identiques, resume, ajouts, suppressions, inchangees, lignes: [{op: " "|"+"|"-", numero,
-// texte, modifiee, morceaux: [{texte, change}]}]}. The copied report is built by the page
+// ancien, nouveau, texte, modifiee, morceaux: [{texte, change}]}]}: `ancien` and `nouveau`
+// are the line's numbers in each text, null on the side it is missing from. The copied report is built by the page
 // from `lignes`.
 Result comparerDeuxTextes(const Call& c) {
     OptionsDiff o;
@@ -40,6 +41,8 @@ Result comparerDeuxTextes(const Call& c) {
         Json::object_t ligne;
         ligne.emplace("op", std::string(1, static_cast<char>(l.op)));
         ligne.emplace("numero", l.numero);
+        ligne.emplace("ancien", l.ancien ? Json(l.ancien) : Json(nullptr));
+        ligne.emplace("nouveau", l.nouveau ? Json(l.nouveau) : Json(nullptr));
         ligne.emplace("texte", std::string(l.texte));
         ligne.emplace("modifiee", l.modifiee);
         if (l.modifiee) {

@@ -1,6 +1,6 @@
 // Two-text comparison: the engine finds a minimal line difference, with the changed words
 // of a modified line; this page lower-cases both texts with French rules when case is
-// ignored, and draws one row per line: number, mark, text.
+// ignored, and draws one row per line: its number in the first text, in the second, mark, text.
 import { root, el, field, button, copy, stats, tr, t, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -22,7 +22,8 @@ const T = tr('text-diff', {
   unchanged: 'lignes inchangées',
   copyReport: 'Copier le rapport',
   tableLabel: 'Différences ligne par ligne',
-  number: 'Ligne',
+  numberA: 'Ligne d’origine',
+  numberB: 'Ligne de la nouvelle version',
   mark: 'Marque',
   line: 'Texte',
   fillIn: 'Collez le texte d’origine et sa nouvelle version pour voir ce qui a changé.',
@@ -31,9 +32,11 @@ const T = tr('text-diff', {
 });
 
 const unite = (key, n) => T(n === 1 ? `${key}One` : `${key}Many`);
-// The copied report, one row per line: the mark, the number right-aligned in five
-// characters, two spaces, the text.
-const rapport = (lignes) => lignes.map((l) => `${l.op}${String(l.numero).padStart(5)}  ${l.texte}`).join('\n');
+// The copied report, one row per line: the mark, the line's number in the first text and in
+// the second, each right-aligned in five characters (blank on the side the line is missing
+// from) and parted by a space, two spaces, the text.
+const numeroOuBlanc = (n) => (n == null ? '' : String(n)).padStart(5);
+const rapport = (lignes) => lignes.map((l) => `${l.op}${numeroOuBlanc(l.ancien)} ${numeroOuBlanc(l.nouveau)}  ${l.texte}`).join('\n');
 // Lone surrogates cannot cross to the engine as UTF-8: they become U+FFFD (one unit too).
 
 
@@ -92,13 +95,15 @@ export default async function mount(conteneur, { atelier = false } = {}) {
     const corps = el('tbody');
     for (const ligne of lignes) {
       const type = ligne.op === '+' ? 'add' : ligne.op === '-' ? 'del' : 'eq';
-      const numero = el('td', { class: 'diff-num', text: String(ligne.numero) });
+      // Each side keeps its own numbering: an unchanged line shows both of its numbers.
+      const ancien = el('td', { class: 'diff-num', text: ligne.ancien == null ? '' : String(ligne.ancien) });
+      const nouveau = el('td', { class: 'diff-num', text: ligne.nouveau == null ? '' : String(ligne.nouveau) });
       const marque = el('td', { class: 'diff-mark', text: ligne.op });
-      const rang = el('tr', { class: `diff-${type}${ligne.modifiee ? ' diff-modified' : ''}`, 'data-op': ligne.op }, [numero, marque, cellule(ligne)]);
+      const rang = el('tr', { class: `diff-${type}${ligne.modifiee ? ' diff-modified' : ''}`, 'data-op': ligne.op }, [ancien, nouveau, marque, cellule(ligne)]);
       corps.append(rang);
     }
     const table = el('table', { class: 'diff-table', 'aria-label': T('tableLabel') }, [
-      el('thead', { class: 'sr-only' }, el('tr', {}, [el('th', { text: T('number') }), el('th', { text: T('mark') }), el('th', { text: T('line') })])),
+      el('thead', { class: 'sr-only' }, el('tr', {}, [el('th', { text: T('numberA') }), el('th', { text: T('numberB') }), el('th', { text: T('mark') }), el('th', { text: T('line') })])),
       corps,
     ]);
     const cadre = el('div', { class: 'out diff-frame' }, table);
