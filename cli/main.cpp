@@ -14,6 +14,7 @@
 #include "base64.h"
 #include "commun.h"
 #include "engine.h"
+#include "hash/engine.h"
 #include "sha256.h"
 
 #include <fcntl.h>
@@ -73,25 +74,32 @@ int usage() {
     return 2;
 }
 
-// Reads a whole regular file. Anything else named on the command line (a folder, a pipe, a
-// device) is refused with a message: opened without blocking and looked at before a byte is
-// read, so a pipe with no writer cannot hold the runner, and nothing is sized from a folder's
-// offsets.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+// A regular file opened for reading, or -1 once the reason is printed. Anything else named on
+// the command line (a folder, a pipe, a device) is refused with a message: opened without
+// blocking and looked at before a byte is read, so a pipe with no writer cannot hold the
+// runner, and nothing is sized from a folder's offsets.
+int openRegularFile(const std::string& path, struct stat& st) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const char* why = errno == ENOENT ? "introuvable" : errno == EACCES ? "accès refusé" : std::strerror(errno);
         std::cerr << "quorix : impossible de lire « " << path << " » (" << why << ").\n";
-        return std::nullopt;
+        return -1;
     }
-    struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         std::cerr << "quorix : « " << path << " » n'est pas un fichier"
                   << (S_ISDIR(st.st_mode) ? " (c'est un dossier)" : "") << ".\n";
-        return std::nullopt;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Reads a whole regular file.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    struct stat st{};
+    const int fd = openRegularFile(path, st);
+    if (fd < 0) return std::nullopt;
     // Straight into the buffer: a merge holds its inputs for its whole life, so no second copy.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
@@ -297,6 +305,35 @@ int pdfCommand(int argc, char** argv) {
     return 2;
 }
 
+// Entries that read their files piece by piece: a file is opened and checked as readFile
+// does, then read kMorceauSha bytes at a time, never whole in memory.
+struct OpenFile {
+    std::string path;
+    int fd;
+};
+
+int streamedEntry(const Json& args, const std::vector<OpenFile>& files) {
+    std::vector<quorix::text::FichierEnFlux> sources;
+    for (const auto& f : files)
+        sources.push_back({fs::path(f.path).filename().string(), [&f](std::uint8_t* buffer, std::size_t size) -> std::size_t {
+                               for (;;) {
+                                   const ssize_t n = ::read(f.fd, buffer, size);
+                                   if (n >= 0) return std::size_t(n);
+                                   if (errno != EINTR)
+                                       throw quorix::engine::EngineError(
+                                           "fichierIllisible", "Impossible de lire « " + f.path + " ».", {{"name", f.path}});
+                               }
+                           }});
+    try {
+        const Json value = quorix::text::hashFichiersEnFlux(args, sources);
+        std::cout << value.dump(2) << "\n";
+        return 0;
+    } catch (const quorix::engine::EngineError& e) {
+        std::cerr << "quorix : " << e.what() << "\n";
+        return 1;
+    }
+}
+
 int list() {
     for (const auto& t : kTools) {
         std::string id = t.impl;
@@ -369,6 +406,15 @@ int main(int argc, char** argv) {
 
     quorix::engine::Call call;
     fs::path outDir = ".";
+    // The file digests read their files piece by piece.
+    const bool streamed = name == "hash.file";
+    std::vector<OpenFile> openFiles;
+    struct Closer {
+        std::vector<OpenFile>& files;
+        ~Closer() {
+            for (const auto& f : files) ::close(f.fd);
+        }
+    } closer{openFiles};
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--json" && i + 1 < argc) {
@@ -387,6 +433,11 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "quorix : option inconnue « " << a << " ».\n";
             return usage();
+        } else if (streamed) {
+            struct stat st{};
+            const int fd = openRegularFile(a, st);
+            if (fd < 0) return 2;
+            openFiles.push_back({a, fd});
         } else {
             auto bytes = readFile(a);
             if (!bytes) return 2;
@@ -397,6 +448,7 @@ int main(int argc, char** argv) {
         std::cerr << "quorix : aucun calcul nommé « " << name << " » (quorix list donne la liste).\n";
         return 2;
     }
+    if (streamed) return streamedEntry(call.args, openFiles);
     std::vector<quorix::engine::File> produced;
     const Json answer = quorix::engine::runToJson(registry(), name, std::move(call), produced);
     if (!answer["ok"].get<bool>()) {

@@ -1,5 +1,6 @@
 // The developer tools in the built app's site, in French and in Arabic: the JSON formatter
-// (error line and column, both layouts against the platform's own JSON), Base64 (w6k=),
+// (error line and column, both layouts with numbers as typed and a repeated name kept and
+// pointed out), Base64 (w6k=),
 // the URL encoder (both encodings, "Entrée invalide." in the result field), the SHA digest
 // of a text and of a chosen or dropped file against the system's sha*sum tools, and the
 // UUID generator (count clamping, version 4 shape).
@@ -37,10 +38,11 @@ const JSON_FR = {
   jsonCle: 'Caractère inattendu « {caractere} » à la position {position} : un nom entre guillemets doubles était attendu.',
   jsonVirgule: 'Virgule en trop à la position {position}, avant « {caractere} ».',
   valid: 'JSON valide',
+  repeatedOne: 'Attention : le nom « {name} » est répété dans un même objet, ligne {line}, colonne {column} (chemin {path}) ; il était déjà donné ligne {firstLine}, colonne {firstColumn}. Les deux membres sont gardés.',
   preview: 'Aperçu : les {count} premiers caractères sur {total}. Copiez ou téléchargez le résultat pour l’avoir en entier.',
 };
 
-test('JSON formatter: the error line and column, then both layouts as the platform writes them', async () => {
+test('JSON formatter: the error line and column, then both layouts keeping numbers and members as typed', async () => {
   for (const [locale, route] of Object.entries(routes('json-format'))) {
     const { page, problems } = await open(route, '#tool button[data-mode]');
     const T = texte('json-format', locale, JSON_FR);
@@ -63,17 +65,33 @@ test('JSON formatter: the error line and column, then both layouts as the platfo
     assert.equal(await sentence(page), fill(T('invalidAt'), { line: 2, column: 3,
       message: fill(T('jsonVirgule'), { caractere: ']', position: 9 }) }));
 
+    // Numbers stay as typed (a double would give 1, 1e+21, 1e-7 and 0), and the name given
+    // twice keeps both its members, the repetition pointed out beside the result.
     const doc = '{"nom":"Dupont","a":1.0,"n":[1e21,0.0000001,-0],"nom":"Durand","vide":{},"t":"\\u00e9\\n"}';
+    const alerte = page.locator('#tool .out-sentence.near');
     await type(saisie, doc);
     assert.equal(await sentence(page), T('valid'));
     assert.equal(await resultat.inputValue(), '');
+    const repete = doc.lastIndexOf('"nom"');
+    const avertissement = fill(T('repeatedOne'), { name: 'nom', path: '/nom', line: 1, column: repete + 1, firstLine: 1, firstColumn: 2 });
+    assert.equal(await alerte.textContent(), avertissement);
+    if (locale === 'fr') {
+      assert.equal(avertissement, 'Attention : le nom « nom » est répété dans un même objet, ligne 1, colonne 49 (chemin /nom) ; il était déjà donné ligne 1, colonne 2. Les deux membres sont gardés.');
+    }
     await bouton('formater');
-    assert.equal(await resultat.inputValue(), JSON.stringify(JSON.parse(doc), null, 2));
+    assert.equal(await resultat.inputValue(), [
+      '{', '  "nom": "Dupont",', '  "a": 1.0,', '  "n": [', '    1e21,', '    0.0000001,', '    -0', '  ],',
+      '  "nom": "Durand",', '  "vide": {},', '  "t": "é\\n"', '}'].join('\n'));
     assert.equal(await page.getAttribute('#tool button[data-mode=formater]', 'aria-pressed'), 'true');
+    assert.equal(await alerte.textContent(), avertissement);
     await bouton('compacter');
-    assert.equal(await resultat.inputValue(), JSON.stringify(JSON.parse(doc)));
     await page.locator('#tool .actions button').first().click();
-    assert.equal(await clipboard(page), '{"nom":"Durand","a":1,"n":[1e+21,1e-7,0],"vide":{},"t":"é\\n"}');
+    assert.equal(await resultat.inputValue(), '{"nom":"Dupont","a":1.0,"n":[1e21,0.0000001,-0],"nom":"Durand","vide":{},"t":"é\\n"}');
+    assert.equal(await clipboard(page), await resultat.inputValue());
+    // Without a repetition the warning goes.
+    await type(saisie, '{"nom":"Dupont","id":1234567890123456789}');
+    assert.equal(await resultat.inputValue(), '{"nom":"Dupont","id":1234567890123456789}');
+    assert.equal(await alerte.isHidden(), true);
 
     // A large result is shown by its beginning; the download holds all of it.
     const grand = JSON.stringify(Array.from({ length: 30000 }, (_, i) => ({ i })));

@@ -1,8 +1,9 @@
 // The developer tools' engines in the text family's WebAssembly module, through the pages'
-// own loader, with Node's JSON, atob/btoa and URI functions (the platform itself) as the
-// oracle: the JSON formatter, Base64 and the URL encoder.
+// own loader: the JSON formatter against Python's json module (names kept in pairs, numbers
+// kept as literals), Base64 and the URL encoder against Node's atob/btoa and URI functions.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { moteurWasm } from '../lib/moteur.mjs';
 
 const engine = () => moteurWasm('text');
@@ -14,32 +15,64 @@ const refus = (ErreurMoteur, code, verifier) => (e) => {
   return true;
 };
 
-test('JSON: both layouts as JSON.stringify writes them, numbers included', async () => {
+// Python's json module writing each document with both layouts, every name kept (repeated
+// ones included) and every number as its literal: [indented, compact] per document.
+const PYTHON = String.raw`
+import json, re, sys
+class Paires(dict):
+    def __init__(self, paires):
+        super().__init__(paires)
+        self.paires = paires
+    def items(self):
+        return self.paires
+reponses = []
+for texte in json.load(sys.stdin):
+    litteraux = []
+    def nombre(s):
+        litteraux.append(s)
+        return '\ue000%d\ue001' % (len(litteraux) - 1)
+    valeur = json.loads(texte, object_pairs_hook=Paires, parse_int=nombre, parse_float=nombre)
+    def ecrire(**options):
+        t = json.dumps(valeur, ensure_ascii=False, **options)
+        t = re.sub('"\ue000(\\d+)\ue001"', lambda m: litteraux[int(m.group(1))], t)
+        return re.sub('[\ud800-\udfff]', lambda m: '\\u%04x' % ord(m.group()), t)
+    reponses.append([ecrire(indent=2, separators=(',', ': ')), ecrire(separators=(',', ':'))])
+sys.stdout.write(json.dumps(reponses))
+`;
+const python = (documents) =>
+  JSON.parse(execFileSync('/usr/bin/python3', ['-c', PYTHON], { input: JSON.stringify(documents), maxBuffer: 1 << 28, env: { ...process.env, PYTHONIOENCODING: 'utf-8' } }).toString());
+
+test('JSON: both layouts as Python writes them, numbers as typed and every member kept', async () => {
   const { moteur } = await engine();
-  const json = (texte, mode) => moteur.appeler('json-format', { texte, mode }).valeur.sortie;
-  // Random doubles of every magnitude: the WebAssembly build reads numbers with its own C
-  // library, so this is the proof that it rounds as the platform does.
+  const json = (texte, mode) => moteur.appeler('json-format', { texte, mode }).valeur;
+  // Random doubles of every magnitude in three spellings: the WebAssembly build must copy
+  // them, never read them back through its C library.
   const octets = new Uint8Array(8 * 3000);
   for (let i = 0; i < octets.length; ++i) octets[i] = Math.floor(Math.random() * 256);
   const doubles = [...new Float64Array(octets.buffer)].filter(Number.isFinite);
   const litteraux = doubles.flatMap((d) => [d.toPrecision(17), String(d), d.toExponential()]);
-  litteraux.push('1.0', '-0', '1e21', '1e-7', '0.000001', '9007199254740993', '1e-400', '5e-324', '123e-20');
+  litteraux.push('1.0', '-0', '1e21', '1e-7', '0.000001', '9007199254740993', '1e-400', '5e-324', '123e-20', '1234567890123456789');
   const nombres = `[${litteraux.join(',')}]`;
-  assert.equal(json(nombres, 'compacter'), JSON.stringify(JSON.parse(nombres)));
+  assert.equal(json(nombres, 'compacter').sortie, nombres);
 
   const documents = [
     '{"b":1,"a":[1,2,{"c":null}],"d":{},"e":[],"f":[[],[{}]]}',
     '{"a":1,"b":2,"a":{"x":[true,false]}}',
     '["\\ud83d\\ude00 \\ud800 \\u0001 \\" \\/ é\u2028", "tab\\t"]',
     ' "seul" ',
+    '[1.0, -0.0, 1E+2, {"n": 1e400}]',
   ];
-  for (const d of documents) {
-    assert.equal(json(d, 'formater'), JSON.stringify(JSON.parse(d), null, 2), d);
-    assert.equal(json(d, 'compacter'), JSON.stringify(JSON.parse(d)), d);
-    assert.equal(json(d, 'valider'), '');
-  }
-  // Beyond the largest double the number is kept, where the platform would write null.
-  assert.equal(json('[1e400]', 'compacter'), '[1e400]');
+  const attendus = python(documents);
+  documents.forEach((d, i) => {
+    assert.equal(json(d, 'formater').sortie, attendus[i][0], d);
+    assert.equal(json(d, 'compacter').sortie, attendus[i][1], d);
+    assert.equal(json(d, 'valider').sortie, '');
+  });
+  // The repetition crosses with its path and both places.
+  const { doublons, nombreDoublons } = json(documents[1], 'valider');
+  assert.equal(nombreDoublons, 1);
+  assert.deepEqual(doublons, [{ cle: 'a', chemin: '/a', position: 13, ligne: 1, colonne: 14,
+    premier: { position: 1, ligne: 1, colonne: 2 } }]);
 });
 
 test('JSON: refusals carry a UTF-16 position, its line and its column', async () => {
@@ -77,6 +110,7 @@ test('JSON: a document of several megabytes, timed', async () => {
   const debut = performance.now();
   const { sortie } = moteur.appeler('json-format', { texte, mode: 'formater' }).valeur;
   const duree = performance.now() - debut;
+  // Integers and the shortest spellings JSON.stringify writes come back unchanged.
   assert.equal(sortie, JSON.stringify(lignes, null, 2));
   // Reported, never asserted: timings belong to benchmarks.
   console.log(`json-format of ${(texte.length / 1048576).toFixed(1)} MB in wasm, with the JSON crossing: ${duree.toFixed(0)} ms`);

@@ -1,5 +1,6 @@
 #include "sha256.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorix::core {
@@ -79,13 +80,15 @@ Sha256Digest sha256(std::string_view bytes) {
     return s.finish();
 }
 
-std::string toHex(const Sha256Digest& digest) {
+std::string toHex(const Sha256Digest& digest) { return toHex(digest.data(), digest.size()); }
+
+std::string toHex(const std::uint8_t* bytes, std::size_t size) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(64);
-    for (auto b : digest) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 15]);
+    out.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out.push_back(kHex[bytes[i] >> 4]);
+        out.push_back(kHex[bytes[i] & 15]);
     }
     return out;
 }

@@ -35,7 +35,8 @@ private:
 
 Sha256Digest sha256(std::string_view bytes);
 
-// Lower-case hexadecimal of a digest (64 characters).
+// Lower-case hexadecimal of a digest (64 characters), or of any bytes.
 std::string toHex(const Sha256Digest& digest);
+std::string toHex(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace quorix::core

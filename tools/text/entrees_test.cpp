@@ -24,7 +24,7 @@ TEST(DeveloppeurRegistre, EntriesAnswerAndRefuseWithTheirCodes) {
         return engine::runToJson(r, nom, c, fichiers);
     };
     EXPECT_EQ(appel("json-format", {{"texte", "{\"a\" : [1.0]}"}, {"mode", "formater"}})["value"]["sortie"],
-              "{\n  \"a\": [\n    1\n  ]\n}");
+              "{\n  \"a\": [\n    1.0\n  ]\n}");
     EXPECT_EQ(appel("json-format", {{"texte", "[1]"}, {"mode", "valider"}})["value"]["sortie"], "");
     const Json refus = appel("json-format", {{"texte", "[1,]"}, {"mode", "compacter"}});
     EXPECT_EQ(refus["error"]["code"], "jsonVirgule");

@@ -5,16 +5,9 @@
 #include "caracteres.h"
 #include "utf8.h"
 
-#define FMT_HEADER_ONLY
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -78,7 +71,14 @@ struct Noeud {
     bool cleDecodee = false;
     std::uint32_t debut = 0, longueur = 0;
     std::uint32_t cleDebut = 0, cleLongueur = 0;
+    std::uint32_t cleOctet = 0;  // the opening quote of the name, in the input
     std::uint32_t premier = kAucun, suivant = kAucun;
+};
+
+// A repetition as the reading finds it: byte offsets, turned into positions at the end.
+struct DoublonLu {
+    std::string cle, chemin;
+    std::size_t octet, premierOctet;
 };
 
 // Past this many members an object finds its names through a hash table.
@@ -89,6 +89,11 @@ public:
     explicit LecteurJson(std::string_view s) : s_(s) {}
 
     void lire();
+    // The repetitions found (the first kDoublonsJsonMax) and their total.
+    const std::vector<DoublonLu>& doublons() const { return doublons_; }
+    std::size_t nombreDoublons() const { return nombreDoublons_; }
+    // Positions, lines and columns of byte offsets, in one pass over the input.
+    std::vector<RepereJson> reperes(std::vector<std::size_t> octets) const;
 
     std::string_view vue(bool decodee, std::uint32_t debut, std::uint32_t longueur) const {
         return decodee ? std::string_view(pool_).substr(debut, longueur) : s_.substr(debut, longueur);
@@ -123,12 +128,16 @@ private:
     void lireChaine(bool& decodee, std::uint32_t& debut, std::uint32_t& longueur);
     std::uint32_t ajouter(Cadre& f);
     std::uint32_t chercher(Cadre& f, std::string_view cle);
+    // The JSON Pointer of the member named `cle` in the innermost object being read.
+    std::string chemin(std::string_view cle) const;
 
     std::string_view s_;
     std::size_t i_ = 0;
     std::vector<Noeud> noeuds_;
     std::string pool_;
     std::vector<Cadre> pile_;
+    std::vector<DoublonLu> doublons_;
+    std::size_t nombreDoublons_ = 0;
 };
 
 std::string LecteurJson::caractereA(std::size_t octet) const {
@@ -141,23 +150,35 @@ std::string LecteurJson::caractereA(std::size_t octet) const {
     return std::string(s_.substr(octet, n));
 }
 
-void LecteurJson::erreur(const char* code, std::string_view modele, std::size_t octet, Json valeurs) const {
+std::vector<RepereJson> LecteurJson::reperes(std::vector<std::size_t> octets) const {
     // Position in UTF-16 units: every byte that starts a character counts one unit,
     // four-byte characters (past U+FFFF) two.
-    std::size_t position = 0, ligne = 1;
+    std::vector<std::size_t> ordre(octets.size());
+    for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) { return octets[a] < octets[b]; });
+    std::vector<RepereJson> out(octets.size());
+    std::size_t position = 0, ligne = 1, k = 0;
     long long dernierSaut = -1;
-    for (std::size_t k = 0; k < octet && k < s_.size(); ++k) {
-        const auto b = static_cast<unsigned char>(s_[k]);
-        if ((b & 0xC0) == 0x80) continue;
-        if (b == '\n') {
-            ++ligne;
-            dernierSaut = static_cast<long long>(position);
+    for (const std::size_t rang : ordre) {
+        for (; k < octets[rang] && k < s_.size(); ++k) {
+            const auto b = static_cast<unsigned char>(s_[k]);
+            if ((b & 0xC0) == 0x80) continue;
+            if (b == '\n') {
+                ++ligne;
+                dernierSaut = static_cast<long long>(position);
+            }
+            position += b >= 0xF0 ? 2 : 1;
         }
-        position += b >= 0xF0 ? 2 : 1;
+        out[rang] = {position, ligne, static_cast<long long>(position) - dernierSaut};
     }
-    valeurs["position"] = position;
-    valeurs["ligne"] = ligne;
-    valeurs["colonne"] = static_cast<long long>(position) - dernierSaut;
+    return out;
+}
+
+void LecteurJson::erreur(const char* code, std::string_view modele, std::size_t octet, Json valeurs) const {
+    const RepereJson r = reperes({octet})[0];
+    valeurs["position"] = r.position;
+    valeurs["ligne"] = r.ligne;
+    valeurs["colonne"] = r.colonne;
     std::string message = remplir(modele, valeurs);
     throw EngineError(code, std::move(message), std::move(valeurs));
 }
@@ -203,6 +224,7 @@ void LecteurJson::lire() {
         }
         if (i_ == s_.size()) erreur("jsonFin", "Fin inattendue du JSON à la position {position}.", i_);
         if (s_[i_] != '"') inattendu("jsonCle", "un nom entre guillemets doubles était attendu.", i_);
+        const std::size_t ouvertureCle = i_;
         bool decodee = false;
         std::uint32_t debut = 0, longueur = 0;
         lireChaine(decodee, debut, longueur);
@@ -210,26 +232,25 @@ void LecteurJson::lire() {
         if (i_ == s_.size()) erreur("jsonFin", "Fin inattendue du JSON à la position {position}.", i_);
         if (s_[i_] != ':') inattendu("jsonDeuxPoints", "« : » était attendu après le nom.", i_);
         ++i_;
-        std::uint32_t cible = chercher(f, vue(decodee, debut, longueur));
-        if (cible == kAucun) {
-            cible = ajouter(f);
-            Noeud& m = noeuds_[cible];
-            m.cleDecodee = decodee;
-            m.cleDebut = debut;
-            m.cleLongueur = longueur;
-            if (f.index) f.index->emplace(std::string(vue(decodee, debut, longueur)), cible);
-            else if (f.nombre > kMembresSansIndex) {
-                f.index = std::make_unique<std::unordered_map<std::string, std::uint32_t>>();
-                for (std::uint32_t k = noeuds_[f.noeud].premier; k != kAucun; k = noeuds_[k].suivant)
-                    f.index->emplace(std::string(vue(noeuds_[k].cleDecodee, noeuds_[k].cleDebut, noeuds_[k].cleLongueur)), k);
-            }
-        } else {
-            // A name given again: its member keeps its place and takes the new value, as
-            // the page's JSON.parse does.
-            Noeud& m = noeuds_[cible];
-            m.genre = Genre::Nul;
-            m.valeurDecodee = false;
-            m.premier = kAucun;
+        const std::string_view cle = vue(decodee, debut, longueur);
+        const std::uint32_t premier = chercher(f, cle);
+        if (premier != kAucun) {
+            // A name given again: both members stay, the repetition is reported.
+            if (nombreDoublons_++ < kDoublonsJsonMax)
+                doublons_.push_back({std::string(cle), chemin(cle), ouvertureCle, noeuds_[premier].cleOctet});
+        }
+        const std::uint32_t cible = ajouter(f);
+        Noeud& m = noeuds_[cible];
+        m.cleDecodee = decodee;
+        m.cleDebut = debut;
+        m.cleLongueur = longueur;
+        m.cleOctet = static_cast<std::uint32_t>(ouvertureCle);
+        // The index finds a name's first member: a repetition leaves it pointing there.
+        if (f.index) f.index->emplace(std::string(cle), cible);
+        else if (f.nombre > kMembresSansIndex) {
+            f.index = std::make_unique<std::unordered_map<std::string, std::uint32_t>>();
+            for (std::uint32_t k = noeuds_[f.noeud].premier; k != kAucun; k = noeuds_[k].suivant)
+                f.index->emplace(std::string(vue(noeuds_[k].cleDecodee, noeuds_[k].cleDebut, noeuds_[k].cleLongueur)), k);
         }
         lireValeur(cible);
     }
@@ -245,6 +266,30 @@ std::uint32_t LecteurJson::ajouter(Cadre& f) {
     f.dernier = id;
     ++f.nombre;
     return id;
+}
+
+std::string LecteurJson::chemin(std::string_view cle) const {
+    std::string out;
+    const auto segment = [&](std::string_view nom) {
+        out.push_back('/');
+        for (const char c : nom) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out.push_back(c);
+        }
+    };
+    // Each container being read is the last child of the one before it.
+    for (std::size_t k = 0; k + 1 < pile_.size(); ++k) {
+        const Cadre& parent = pile_[k];
+        if (noeuds_[parent.noeud].genre == Genre::Tableau) {
+            segment(std::to_string(parent.nombre - 1));
+        } else {
+            const Noeud& m = noeuds_[parent.dernier];
+            segment(vue(m.cleDecodee, m.cleDebut, m.cleLongueur));
+        }
+    }
+    segment(cle);
+    return out;
 }
 
 std::uint32_t LecteurJson::chercher(Cadre& f, std::string_view cle) {
@@ -490,7 +535,7 @@ std::string ecrireJson(const LecteurJson& lecteur, std::size_t tailleEntree, boo
             case Genre::Nul: out += "null"; break;
             case Genre::Vrai: out += "true"; break;
             case Genre::Faux: out += "false"; break;
-            case Genre::Nombre: out += nombreJs(lecteur.vue(false, v.debut, v.longueur)); break;
+            case Genre::Nombre: out += lecteur.vue(false, v.debut, v.longueur); break;
             case Genre::Chaine: ecrireChaine(out, lecteur.vue(v.valeurDecodee, v.debut, v.longueur), v.valeurDecodee); break;
             case Genre::Tableau:
             case Genre::Objet:
@@ -536,109 +581,27 @@ std::string ecrireJson(const LecteurJson& lecteur, std::size_t tailleEntree, boo
     return out;
 }
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-// Decimal order of magnitude of a valid literal: the power of ten of its first non-zero
-// digit (0 for a literal whose digits are all zeros).
-long long ordreDeGrandeur(std::string_view lit) {
-    std::size_t i = !lit.empty() && lit[0] == '-' ? 1 : 0;
-    long long entiers = 0, vus = 0, rang = 0;  // rang: 1-based index of the first non-zero digit
-    bool point = false;
-    for (; i < lit.size() && lit[i] != 'e' && lit[i] != 'E'; ++i) {
-        if (lit[i] == '.') {
-            point = true;
-            continue;
-        }
-        ++vus;
-        if (!point) ++entiers;
-        if (rang == 0 && lit[i] != '0') rang = vus;
-    }
-    if (rang == 0) return 0;
-    long long exposant = 0;
-    bool negatif = false;
-    if (i < lit.size()) {
-        ++i;
-        if (i < lit.size() && (lit[i] == '+' || lit[i] == '-')) negatif = lit[i++] == '-';
-        for (; i < lit.size(); ++i) exposant = std::min<long long>(exposant * 10 + (lit[i] - '0'), 1'000'000'000LL);
-    }
-    return entiers - rang + (negatif ? -exposant : exposant);
-}
-#endif
-
-// The double a literal reads as, correctly rounded whatever the process locale; infinite
-// when the literal is beyond the largest double.
-double lireDouble(std::string_view lit) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    double v = 0;
-    const auto r = std::from_chars(lit.data(), lit.data() + lit.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        const bool negatif = !lit.empty() && lit[0] == '-';
-        if (ordreDeGrandeur(lit) > 0) return negatif ? -HUGE_VAL : HUGE_VAL;
-        return negatif ? -0.0 : 0.0;
-    }
-    return v;
-#else
-    // The WebAssembly C library has only the "C" locale, whose decimal point JSON uses.
-    const std::string z(lit);
-    return std::strtod(z.c_str(), nullptr);
-#endif
-}
-
 }  // namespace
 
-std::string nombreJs(std::string_view litteral) {
-    const double v = lireDouble(litteral);
-    if (std::isinf(v)) return std::string(litteral);
-    if (v == 0) return "0";
-    // Shortest digits that read back to the same double, then Number.prototype.toString's
-    // layout of those digits: value = 0.digits × 10^n.
-    const std::string court = fmt::format("{}", std::fabs(v));
-    const std::size_t e = court.find('e');
-    std::string chiffres;
-    long long point = -1;
-    for (std::size_t k = 0; k < std::min(e, court.size()); ++k) {
-        if (court[k] == '.') point = static_cast<long long>(chiffres.size());
-        else chiffres.push_back(court[k]);
-    }
-    if (point < 0) point = static_cast<long long>(chiffres.size());
-    long long n = point + (e == std::string::npos ? 0 : std::stoll(court.substr(e + 1)));
-    std::size_t zeros = 0;
-    while (zeros + 1 < chiffres.size() && chiffres[zeros] == '0') ++zeros;
-    chiffres.erase(0, zeros);
-    n -= static_cast<long long>(zeros);
-    while (chiffres.size() > 1 && chiffres.back() == '0') chiffres.pop_back();
-    const auto k = static_cast<long long>(chiffres.size());
-
-    std::string out = v < 0 ? "-" : "";
-    if (k <= n && n <= 21) {
-        out += chiffres;
-        out.append(static_cast<std::size_t>(n - k), '0');
-    } else if (0 < n && n <= 21) {
-        out += chiffres.substr(0, static_cast<std::size_t>(n));
-        out.push_back('.');
-        out += chiffres.substr(static_cast<std::size_t>(n));
-    } else if (-6 < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out += chiffres;
-    } else {
-        out.push_back(chiffres[0]);
-        if (k > 1) {
-            out.push_back('.');
-            out += chiffres.substr(1);
-        }
-        out.push_back('e');
-        out.push_back(n - 1 < 0 ? '-' : '+');
-        out += std::to_string(n - 1 < 0 ? 1 - n : n - 1);
-    }
-    return out;
-}
-
-std::string formaterJson(std::string_view texte, SortieJson sortie) {
+ResultatJson formaterJson(std::string_view texte, SortieJson sortie) {
     const std::string valide = core::toValidUtf8(texte);
     LecteurJson lecteur(valide);
     lecteur.lire();
-    if (sortie == SortieJson::Validation) return {};
-    return ecrireJson(lecteur, valide.size(), sortie == SortieJson::Indentee);
+    ResultatJson r;
+    if (sortie != SortieJson::Validation) r.sortie = ecrireJson(lecteur, valide.size(), sortie == SortieJson::Indentee);
+    const auto& lus = lecteur.doublons();
+    std::vector<std::size_t> octets;
+    octets.reserve(2 * lus.size());
+    for (const DoublonLu& d : lus) {
+        octets.push_back(d.octet);
+        octets.push_back(d.premierOctet);
+    }
+    const std::vector<RepereJson> reperes = lecteur.reperes(std::move(octets));
+    r.doublons.reserve(lus.size());
+    for (std::size_t k = 0; k < lus.size(); ++k)
+        r.doublons.push_back({lus[k].cle, lus[k].chemin, reperes[2 * k], reperes[2 * k + 1]});
+    r.nombreDoublons = lecteur.nombreDoublons();
+    return r;
 }
 
 }  // namespace quorix::text

@@ -1,6 +1,8 @@
 // JSON formatter and validator: the engine parses the text and writes it back indented on
-// two spaces or compacted; a refusal names its position, shown here as a line and a
-// column. Once an action is chosen, the result follows the text as it is typed.
+// two spaces or compacted, numbers as typed and every member kept; a refusal names its
+// position, shown here as a line and a column, and a name given twice in one object is
+// pointed out beside the result. Once an action is chosen, the result follows the text as
+// it is typed.
 import { root, el, field, button, copy, download, tr, annoncer, bienForme, fill, nombre } from './_ui';
 import { chargerMoteur, ErreurMoteur } from './_engine';
 
@@ -21,6 +23,8 @@ const T = tr('json-format', {
   invalidAt: 'JSON invalide — ligne {line}, colonne {column} : {message}',
   invalid: 'JSON invalide : {message}',
   local: 'Le JSON est traité sur cet appareil : il n’est envoyé nulle part.',
+  repeatedOne: 'Attention : le nom « {name} » est répété dans un même objet, ligne {line}, colonne {column} (chemin {path}) ; il était déjà donné ligne {firstLine}, colonne {firstColumn}. Les deux membres sont gardés.',
+  repeatedMany: 'Attention : {count} noms sont répétés dans un même objet, le premier « {name} » ligne {line}, colonne {column} (chemin {path}). Tous les membres sont gardés.',
   // The engine's refusals, by code.
   jsonFin: 'Fin inattendue du JSON à la position {position}.',
   jsonValeur: 'Caractère inattendu « {caractere} » à la position {position} : une valeur était attendue.',
@@ -58,6 +62,7 @@ export default async function mount(conteneur) {
   const saisie = el('textarea', { rows: 12, dir: 'ltr', spellcheck: 'false', autocomplete: 'off', placeholder: T('placeholder') });
   const resultat = el('textarea', { rows: 12, dir: 'ltr', readonly: true, spellcheck: 'false' });
   const message = el('p', { class: 'out-sentence fill-in', 'aria-live': 'polite', text: T('fillIn') });
+  const alerte = el('p', { class: 'out-sentence near', role: 'status', hidden: true });
   let mode = null;
 
   const boutons = MODES.map(([nom, libelle], i) => {
@@ -76,6 +81,7 @@ export default async function mount(conteneur) {
     field(T('input'), saisie),
     el('div', { class: 'row', role: 'group', 'aria-label': T('actions') }, boutons),
     message,
+    alerte,
     field(T('result'), resultat),
     apercu,
     el('div', { class: 'row actions' }, [btnCopier, btnTelecharger]),
@@ -92,20 +98,33 @@ export default async function mount(conteneur) {
     btnTelecharger.disabled = texte === '';
   }
 
+  // A name given twice: the first repetition, and how many there are.
+  function signaler(doublons, total) {
+    if (!total) return annoncer(alerte, '');
+    const [d] = doublons;
+    annoncer(alerte, fill(T(total === 1 ? 'repeatedOne' : 'repeatedMany'), {
+      count: nombre(total), name: d.cle, path: d.chemin, line: nombre(d.ligne), column: nombre(d.colonne),
+      firstLine: nombre(d.premier.ligne), firstColumn: nombre(d.premier.colonne),
+    }), 'near');
+  }
+
   let attente = 0;
   function update() {
     clearTimeout(attente);
     for (const b of boutons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
     if (mode === null || saisie.value.trim() === '') {
       ecrire('');
+      signaler([], 0);
       return annoncer(message, T('fillIn'), 'fill-in');
     }
     try {
-      const { sortie } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
+      const { sortie, doublons, nombreDoublons } = moteur.appeler('json-format', { texte: bienForme(saisie.value), mode }).valeur;
       ecrire(sortie);
       annoncer(message, T('valid'), 'success');
+      signaler(doublons, nombreDoublons);
     } catch (e) {
       ecrire('');
+      signaler([], 0);
       const v = e instanceof ErreurMoteur ? e.valeurs : {};
       if (Number.isInteger(v.ligne) && Number.isInteger(v.colonne)) {
         annoncer(message, fill(T('invalidAt'), { line: nombre(v.ligne), column: nombre(v.colonne), message: e.message }), 'err');
