@@ -5,7 +5,9 @@
 #include "limites.h"
 #include "money.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quorix::everyday {
@@ -18,6 +20,32 @@ void verifierPourboire(double pourboire) {
     exigerRaisonnable(pourboire);
     if (pourboire < 0) throw EngineError("pourboireNegatif", "Le pourboire ne peut pas être négatif.");
 }
+
+// An amount rounded to the cent, in whole cents. Amounts are at most 10¹⁵ (see
+// exigerRaisonnable), 10¹⁷ cents: well inside 64 bits.
+std::int64_t centimes(double v) { return std::llround(arrondiCentimes(v) * 100); }
+double enUnites(std::int64_t c) { return static_cast<double>(c) / 100; }
+
+// A tip rate in millionths of a percent, so that a typed 7.7 % counts as exactly 7.7 and
+// 14.50 × 15 % as exactly 2.175 (a binary product would give 2.17499…, rounded down).
+std::int64_t millioniemes(double pourboire) {
+    if (pourboire > 9e12) throw EngineError("horsLimites", "Les valeurs saisies sont trop grandes pour être calculées.");
+    return std::llround(pourboire * 1e6);
+}
+
+// The tip on `c` cents at `taux` millionths of a percent, in hundred-millionths of a cent:
+// at most 10¹⁷ × 10²¹, inside 128 bits.
+using Entier128 = __int128;
+constexpr Entier128 kCentime = 100000000;  // 100 % in millionths of a percent
+Entier128 pourboireExact(std::int64_t c, std::int64_t taux) { return Entier128{c} * taux; }
+
+// That tip to the cent, halves up; refused beyond 10¹⁵ like any other amount.
+std::int64_t pourboireCentimes(std::int64_t c, std::int64_t taux) {
+    const Entier128 p = (pourboireExact(c, taux) + kCentime / 2) / kCentime;
+    if (p > Entier128{100} * static_cast<std::int64_t>(kPlafond))
+        throw EngineError("horsLimites", "Les valeurs saisies sont trop grandes pour être calculées.");
+    return static_cast<std::int64_t>(p);
+}
 }  // namespace
 
 PartageEgal partagerEgal(const PartageEgalEntree& e) {
@@ -27,19 +55,32 @@ PartageEgal partagerEgal(const PartageEgalEntree& e) {
     exigerRaisonnable(e.personnes);
     if (!(e.personnes >= 1) || e.personnes != std::floor(e.personnes))
         throw EngineError("personnesInvalide", "Le nombre de convives doit être un nombre entier d'au moins 1.");
-    // The tip is taken on the bill itself, never on a rounded total.
-    const double pourboire = arrondiCentimes(e.addition * e.pourboire / 100);
-    const double total = arrondiCentimes(e.addition + pourboire);
-    double part = arrondiCentimes(total / e.personnes);
-    double surplus = 0;
+    // The tip is taken on the bill itself, never on a rounded total; everything from here
+    // on is in whole cents, so that the shares add up to the total exactly.
+    const std::int64_t addition = centimes(e.addition);
+    const std::int64_t p = pourboireCentimes(addition, millioniemes(e.pourboire));
+    const std::int64_t t = addition + p;
+    const double pourboire = enUnites(p), total = enUnites(t);
+    exigerRaisonnable(total);
+    const auto n = static_cast<std::int64_t>(e.personnes);
+    PartageEgal r{pourboire, total, 0, 0, pourboire, total, 0, 0};
     if (e.arrondir) {
-        // Rounded up from the share to the cent, so that 24.00 stays 24 and never
-        // becomes 25 through a binary remainder.
-        part = std::ceil(part);
-        surplus = arrondiCentimes(part * e.personnes - total);
+        // Each share up to the next whole unit of the exact share: 96.01 between 4 is 25,
+        // never 24 (24.0025 rounded to the cent first would collect less than the total).
+        const std::int64_t unite = 100 * n;
+        const std::int64_t part = (t + unite - 1) / unite * 100;
+        r.part = enUnites(part);
+        r.partMajoree = r.part;
+        r.collecte = enUnites(part * n);
+        r.surplus = enUnites(part * n - t);
+        r.pourboireFinal = enUnites(p + part * n - t);
+        return r;
     }
-    const double collecte = e.arrondir ? arrondiCentimes(part * e.personnes) : total;
-    return {pourboire, total, part, surplus, arrondiCentimes(pourboire + surplus), collecte};
+    // The remainder of the division is paid one cent each by the first guests.
+    r.part = enUnites(t / n);
+    r.personnesMajorees = t % n;
+    r.partMajoree = enUnites(t / n + (t % n ? 1 : 0));
+    return r;
 }
 
 std::vector<Consommation> lireConsommations(const std::string& texte) {
@@ -93,18 +134,45 @@ PartageInegal partagerInegal(const std::vector<Consommation>& consommations, dou
     verifierPourboire(pourboire);
     if (consommations.empty())
         throw EngineError("aucuneConsommation", "Saisissez au moins une consommation, une par ligne.");
-    PartageInegal r{{}, 0, 0, 0};
-    double addition = 0;
+    std::int64_t addition = 0;
+    std::vector<std::int64_t> montants;
     for (const auto& c : consommations) {
         exigerRaisonnable(c.montant);
         if (c.montant < 0) throw EngineError("additionNegative", "Le montant de l'addition ne peut pas être négatif.");
-        addition += c.montant;
-        const double part = arrondiCentimes(c.montant * pourboire / 100);
-        r.convives.push_back({c.nom, arrondiCentimes(c.montant), part, arrondiCentimes(c.montant + part)});
+        montants.push_back(centimes(c.montant));
+        addition += montants.back();
+        exigerRaisonnable(enUnites(addition));
     }
-    r.addition = arrondiCentimes(addition);
-    r.pourboire = arrondiCentimes(addition * pourboire / 100);
-    r.total = arrondiCentimes(r.addition + r.pourboire);
+    // Each guest's tip rounded down to the cent, then the cents the table's tip still needs
+    // given one each to the tips whose dropped fraction was the largest (the first guest on
+    // a tie), so that the tips add up to the table's tip to the cent. In whole numbers, so
+    // that two equal fractions are equal.
+    const std::int64_t taux = millioniemes(pourboire);
+    const std::int64_t pourboireTable = pourboireCentimes(addition, taux);
+    const std::size_t n = montants.size();
+    std::vector<std::int64_t> parts(n);
+    std::vector<Entier128> restes(n);
+    std::int64_t distribue = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entier128 exact = pourboireExact(montants[i], taux);
+        parts[i] = static_cast<std::int64_t>(exact / kCentime);
+        restes[i] = exact % kCentime;
+        distribue += parts[i];
+    }
+    std::vector<std::size_t> ordre(n);
+    for (std::size_t i = 0; i < n; ++i) ordre[i] = i;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) { return restes[a] > restes[b]; });
+    // The floors fall short of the rounded sum by less than one cent a guest.
+    const std::int64_t aDonner = pourboireTable - distribue;
+    for (std::int64_t k = 0; k < aDonner; ++k) ++parts[ordre[static_cast<std::size_t>(k)]];
+    PartageInegal r{{}, enUnites(addition), 0, 0};
+    std::int64_t tips = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        r.convives.push_back({consommations[i].nom, enUnites(montants[i]), enUnites(parts[i]), enUnites(montants[i] + parts[i])});
+        tips += parts[i];
+    }
+    r.pourboire = enUnites(tips);
+    r.total = enUnites(addition + tips);
     return r;
 }
 

@@ -4,7 +4,9 @@
 // partagerEgal(e) takes the bill (≥ 0), the tip in percent of the bill (≥ 0) and the
 // number of guests (a whole number, at least 1); with `arrondir` each share is rounded up
 // to the whole unit and the surplus goes to the tip. Figures are to the cent, the tip
-// always taken on the bill itself. Safe for untrusted input: a negative bill gives an
+// always taken on the bill itself. The shares are counted in whole cents and add up to the
+// total exactly: when it does not divide evenly, the first guests pay one cent more (100
+// between 3: 33.34, 33.33, 33.33). Safe for untrusted input: a negative bill gives an
 // EngineError with code "additionNegative", a negative tip "pourboireNegatif", no guest
 // or a fraction of one "personnesInvalide", and NaN, infinity or a value beyond 10¹⁵
 // "horsLimites", never a crash.
@@ -15,11 +17,14 @@
 // than 1 000 guests "tropDeConvives".
 //
 // partagerInegal(consommations, pourboire) has each guest pay their consumption × (1 +
-// rate), each figure to the cent, with the bill, tip and total of the table. No guest
+// rate), each figure to the cent, with the bill, tip and total of the table; the guests'
+// tips add up to the table's exactly, each rounded down to the cent and the cents left
+// over going to the tips closest to the next cent (the first guest on a tie). No guest
 // gives "aucuneConsommation", a negative amount "additionNegative", a negative tip
 // "pourboireNegatif", a value out of bounds "horsLimites".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,9 +40,11 @@ struct PartageEgal {
     double pourboire;    // on the bill, never on a rounded total
     double total;        // bill + tip
     double part;         // each person's share (rounded up when asked)
-    double surplus;      // share × people − total when rounded up, else 0
+    double surplus;      // what is collected beyond the total when rounded up, else 0
     double pourboireFinal;  // tip + surplus
-    double collecte;     // share × people
+    double collecte;     // the sum of the shares: the total, or more when rounded up
+    double partMajoree;  // the share of the first `personnesMajorees` guests: part + 0.01
+    std::int64_t personnesMajorees;  // how many pay that cent more (fewer than the guests), else 0
 };
 PartageEgal partagerEgal(const PartageEgalEntree& e);
 

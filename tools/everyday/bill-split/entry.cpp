@@ -1,5 +1,6 @@
-// The bill-split entry: {mode: egal, addition, pourboire, personnes, arrondir} → the shares,
-// or {mode: inegal, consommations, pourboire} → each guest's part.
+// The bill-split entry: {mode: egal, addition, pourboire, personnes, arrondir} → the shares
+// (part, and partMajoree for the first personnesMajorees guests, who pay the cents left
+// over), or {mode: inegal, consommations, pourboire} → each guest's part.
 #include "engine.h"
 
 #include <engine.h>  // tools/core's, beside this folder's "engine.h"
@@ -22,7 +23,8 @@ Result partage(const Call& c) {
     if (mode == "egal") {
         const auto r = partagerEgal({number(c.args, "addition"), number(c.args, "pourboire", 0), number(c.args, "personnes"), oui(c.args, "arrondir")});
         return {{{"pourboire", r.pourboire}, {"total", r.total}, {"part", r.part}, {"surplus", r.surplus},
-                 {"pourboireFinal", r.pourboireFinal}, {"collecte", r.collecte}}, {}};
+                 {"pourboireFinal", r.pourboireFinal}, {"collecte", r.collecte}, {"partMajoree", r.partMajoree},
+                 {"personnesMajorees", r.personnesMajorees}}, {}};
     }
     if (mode == "inegal") {
         const auto r = partagerInegal(lireConsommations(text(c.args, "consommations")), number(c.args, "pourboire", 0));

@@ -23,13 +23,16 @@ const T = tr('bill-split', {
   bill2: 'Addition',
   equalSentence: 'Chacun paie {part} : {total} pour {n}, dont {tip} de pourboire.',
   roundedSentence: 'Avec l’arrondi, chacun paie {part} : les {surplus} collectés en plus s’ajoutent au pourboire, qui passe à {tipFinal} (total réglé : {collected}).',
+  extraOne: 'Pour que les parts fassent exactement {total}, la première personne paie {plus} au lieu de {part}.',
+  extraMany: 'Pour que les parts fassent exactement {total}, les {k} premières personnes paient {plus} au lieu de {part}.',
   personOne: 'personne', personMany: 'personnes',
   guestLine: '{name} : {order} + {tip} de pourboire = {pay}',
   guestUnnamed: 'Convive {n}',
   unequalSentence: 'Chacun paie sa consommation majorée de {rate} % : {total} au total, dont {tip} de pourboire.',
+  tipsAddUp: 'Chaque pourboire est arrondi au centime, les centimes restants allant aux parts les plus proches du centime supérieur : les pourboires font exactement {tip}.',
   copyDetail: 'Copier le détail',
   fillIn: 'Saisissez le montant de l’addition et le nombre de convives, ou une ligne par convive avec son montant.',
-  caution: 'Les montants sont arrondis au centime : la somme des parts peut différer d’un centime du total.',
+  caution: 'Les parts sont comptées en centimes entiers : sans arrondi, leur somme fait exactement le total.',
   personnesInvalide: 'Le nombre de convives doit être un nombre entier d’au moins 1.',
   pourboireNegatif: 'Le pourboire ne peut pas être négatif.',
   additionNegative: 'Le montant de l’addition ne peut pas être négatif.',
@@ -82,6 +85,12 @@ export default async function mount(conteneur) {
             part: argent(r.part), total: argent(r.total), n: `${nombre(n)} ${pluriel(n, 'person')}`, tip: argent(r.pourboire),
           }) }),
         );
+        // The cents the division leaves are paid one each by the first guests, who are named.
+        if (!r.v.arrondir && r.personnesMajorees > 0) {
+          zone.append(el('p', { class: 'out-sentence extra-cent', text: fill(pluriel(r.personnesMajorees, 'extra'), {
+            total: argent(r.total), k: nombre(r.personnesMajorees), plus: argent(r.partMajoree), part: argent(r.part),
+          }) }));
+        }
         if (r.v.arrondir && r.surplus > 0) {
           zone.append(el('p', { class: 'out-sentence', text: fill(T('roundedSentence'), {
             part: argent(r.part), surplus: argent(r.surplus), tipFinal: argent(r.pourboireFinal), collected: argent(r.collecte),
@@ -98,6 +107,7 @@ export default async function mount(conteneur) {
         stats([[argent(r.addition), T('bill2')], [argent(r.pourboire), T('tipAmount')], [argent(r.total), T('total')]]),
         el('p', { class: 'out-sentence', text: fill(T('unequalSentence'), { rate: taux, total: argent(r.total), tip: argent(r.pourboire) }) }),
         out(detail),
+        el('p', { class: 'note', text: fill(T('tipsAddUp'), { tip: argent(r.pourboire) }) }),
         button(T('copyDetail'), (e) => copy(detail, e.currentTarget), true),
       );
     },

@@ -38,7 +38,7 @@ std::vector<std::string> lireNoms(const std::string& texte) {
 }
 
 namespace {
-constexpr int kTiragesMax = 10000;
+constexpr int kTiragesMax = 10000;  // written out in the refusal's French message
 
 int borne(double v, int bas, int haut) {
     if (!std::isfinite(v)) return bas;
@@ -58,7 +58,7 @@ std::vector<std::int64_t> tirerNombres(double min, double max, double nombre, co
     if (haut < bas)
         throw EngineError("bornesInvalides", "Le maximum doit être supérieur ou égal au minimum.");
     if (std::isfinite(nombre) && std::round(nombre) > kTiragesMax)
-        throw EngineError("tropDeTirages", "Tirez au plus {max} nombres à la fois.", {{"max", kTiragesMax}});
+        throw EngineError("tropDeTirages", "Tirez au plus 10 000 nombres à la fois.", {{"max", kTiragesMax}});
     const int n = borne(nombre, 1, kTiragesMax);
     const auto largeur = static_cast<std::uint64_t>(haut - bas) + 1;
     if (largeur > (std::uint64_t{1} << 32))

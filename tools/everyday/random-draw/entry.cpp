@@ -17,7 +17,11 @@ Result tirage(const Call& c) {
     const std::string mode = text(c.args, "mode", "nombres");
     const SourceAleatoire source = aleaSysteme;
     if (mode == "nombres") {
-        const auto v = tirerNombres(number(c.args, "min"), number(c.args, "max"), number(c.args, "nombre", 1), source);
+        // One argument after the other: every build names the same missing one first.
+        const double min = number(c.args, "min");
+        const double max = number(c.args, "max");
+        const double nombre = number(c.args, "nombre", 1);
+        const auto v = tirerNombres(min, max, nombre, source);
         return {{{"nombres", v}}, {}};
     }
     const auto noms = lireNoms(text(c.args, "liste"));

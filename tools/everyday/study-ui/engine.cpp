@@ -135,13 +135,25 @@ Plan planifierRevisions(const PlanEntree& e) {
     p.examen = e.examen;
 
     // Chapter i starts on day i (one new chapter a day), then comes back after each interval.
+    // With more chapters than days, chapter i starts on day ⌊i × jours ÷ chapitres⌋: the
+    // starts share the days evenly and the last chapter still starts on the exam day at
+    // the latest, never after it.
     const auto& iv = intervallesRevision();
-    for (int i = 0; i < static_cast<int>(p.chapitres.size()); ++i)
+    const long jours = examen - debut + 1;
+    const long n = static_cast<long>(p.chapitres.size());
+    p.joursDisponibles = static_cast<int>(jours);
+    long precedent = -1, memeJour = 0;
+    for (long i = 0; i < n; ++i) {
+        const long jour = n <= jours ? i : i * jours / n;
+        memeJour = jour == precedent ? memeJour + 1 : 1;
+        precedent = jour;
+        p.chapitresParJour = std::max(p.chapitresParJour, static_cast<int>(memeJour));
         for (int k = 0; k < static_cast<int>(iv.size()); ++k) {
-            const long jour = debut + iv[k] + i;
-            if (jour > examen) break;
-            p.seances.push_back({dateDeJours(jour), p.chapitres[i], i, k + 1, p.minutes});
+            const long date = debut + jour + iv[k];
+            if (date > examen) break;
+            p.seances.push_back({dateDeJours(date), p.chapitres[i], static_cast<int>(i), k + 1, p.minutes});
         }
+    }
     std::vector<std::string> cles;
     for (const auto& c : p.chapitres) cles.push_back(cleTri(c));
     std::stable_sort(p.seances.begin(), p.seances.end(), [&](const Seance& a, const Seance& b) {

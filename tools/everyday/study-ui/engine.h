@@ -8,8 +8,11 @@
 // result too large to compute "horsLimites", never a crash.
 //
 // planifierRevisions(e) starts one chapter a day, in the order typed, and brings each back
-// after the intervals of intervallesRevision() until the exam. Chapters are one per line,
-// blank lines dropped and only the first 80 kept; dates are strict ISO "YYYY-MM-DD". No
+// after the intervals of intervallesRevision() until the exam; with more chapters than
+// days up to the exam (both included), the starts are spread evenly over those days, so
+// that several chapters start on the same day and none is left out. Chapters are one per
+// line, blank lines dropped and only the first 80 kept (the others counted in
+// chapitresIgnores); dates are strict ISO "YYYY-MM-DD". No
 // chapter gives "aucunChapitre", a start that is not an existing date
 // "dateDebutInvalide", an exam date likewise "dateExamenInvalide", an exam before the
 // start "examenAvantDebut", a session length outside 5…480 minutes (or not a number)
@@ -57,10 +60,12 @@ struct Seance {
 };
 struct Plan {
     std::vector<Seance> seances;  // by date, then chapter name (accents and case folded)
-    std::vector<std::string> chapitres;
-    int chapitresIgnores = 0;     // lines beyond the 80th
+    std::vector<std::string> chapitres;  // every one planned, each from its first session
+    int chapitresIgnores = 0;     // lines beyond the 80th: the only chapters not planned
     std::string examen;
     int minutes;
+    int joursDisponibles = 0;     // from the start to the exam, both included
+    int chapitresParJour = 1;     // the most chapters starting on one day (1 when one a day)
 };
 // Refusals: "aucunChapitre", "dateDebutInvalide", "dateExamenInvalide",
 // "examenAvantDebut", "dureeInvalide".

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 namespace quorix::everyday {
 namespace {
@@ -70,8 +71,45 @@ TEST(Planning, StaggeredSpacedSessions) {
     EXPECT_EQ(long_.seances[5].date, "2028-03-11");
     EXPECT_EQ(long_.seances[5].cycle, 6);
 
-    // Exam on the start day: only the first chapter's first session.
-    EXPECT_EQ(planifierRevisions({"A\nB", "2026-05-04", "2026-05-04", 30}).seances.size(), 1u);
+}
+
+TEST(Planning, EveryChapterStartsBeforeTheExam) {
+    // However few the days, each chapter typed gets its first session on or before the
+    // exam, in the order typed, the starts shared as evenly as the days allow: the busiest
+    // day takes ⌈chapters ÷ days⌉ of them, the quietest one fewer at most.
+    for (int n : {1, 2, 3, 7, 8, 9, 31, 80})
+        for (int jours : {1, 2, 3, 4, 7, 30}) {
+            std::string texte;
+            for (int i = 0; i < n; ++i) texte += "C" + std::to_string(i) + "\n";
+            const std::string examen = "2026-06-" + std::string(jours < 10 ? "0" : "") + std::to_string(jours);
+            const auto p = planifierRevisions({texte, "2026-06-01", examen, 30});
+            const std::string at = std::to_string(n) + " chapters over " + std::to_string(jours) + " days";
+            std::vector<std::string> debuts(n);
+            for (const auto& s : p.seances)
+                if (s.cycle == 1) debuts[s.indexChapitre] = s.date;
+            std::map<std::string, int> parJour;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_FALSE(debuts[i].empty()) << at << ": C" << i << " never starts";
+                EXPECT_LE(debuts[i], examen) << at;
+                if (i > 0) {
+                    EXPECT_LE(debuts[i - 1], debuts[i]) << at << ": the order typed is kept";
+                }
+                ++parJour[debuts[i]];
+            }
+            const int attendu = n <= jours ? 1 : (n + jours - 1) / jours;
+            EXPECT_EQ(p.chapitresParJour, attendu) << at;
+            EXPECT_EQ(p.joursDisponibles, jours) << at;
+            EXPECT_EQ(p.chapitresIgnores, 0) << at;
+            if (n >= jours) {
+                EXPECT_EQ(static_cast<int>(parJour.size()), jours) << at << ": every day starts a chapter";
+            }
+            for (const auto& [jour, k] : parJour) EXPECT_GE(k, attendu - 1) << at << " on " << jour;
+        }
+    // Enough days: one new chapter a day, as typed.
+    const auto p = planifierRevisions({"A\nB\nC", "2026-01-01", "2026-12-31", 30});
+    EXPECT_EQ(datesDe(p, "C").front(), "2026-01-03");
+    EXPECT_EQ(p.chapitresParJour, 1);
+    EXPECT_EQ(p.joursDisponibles, 365);
 }
 
 TEST(Planning, SameDayOrderFoldsCaseAndAccents) {

@@ -1,5 +1,6 @@
 // The study-ui entries: the revision plan {chapitres, debut, examen, minutes, entetes?} →
-// {seances…} with planning-revisions.csv, and the grade needed {moyenneActuelle,
+// {seances, chapitres, chapitresIgnores, joursDisponibles, chapitresParJour…} with
+// planning-revisions.csv, and the grade needed {moyenneActuelle,
 // poidsActuel, poidsSuivant, objectif, maximum} → {necessaire, atteignable, dejaAtteint}.
 #include "engine.h"
 
@@ -51,7 +52,8 @@ Result plan(const Call& c) {
         seances.push_back({{"date", s.date}, {"chapitre", s.chapitre}, {"cycle", s.cycle}, {"minutes", s.minutes}});
     const std::string csv = csvPlanning(p.seances, entetes);
     return {{{"seances", seances}, {"chapitres", p.chapitres}, {"chapitresIgnores", p.chapitresIgnores}, {"examen", p.examen},
-             {"minutes", p.minutes}, {"intervalles", intervallesRevision()}},
+             {"minutes", p.minutes}, {"intervalles", intervallesRevision()}, {"joursDisponibles", p.joursDisponibles},
+             {"chapitresParJour", p.chapitresParJour}},
             {{"planning-revisions.csv", "text/csv;charset=utf-8", std::vector<std::uint8_t>(csv.begin(), csv.end())}}};
 }
 

@@ -24,6 +24,7 @@ const T = tr('study-ui', {
   sessionCount: '{n} séances jusqu’à l’examen.',
   noSession: 'Aucune séance avant l’examen.',
   ignored: 'Seuls les 80 premiers chapitres sont planifiés : {n} ligne(s) ignorée(s).',
+  sharedDays: 'Plus de chapitres que de jours jusqu’à l’examen : tous sont planifiés, jusqu’à {max} commençant le même jour.',
   downloadCsv: 'Télécharger le planning (CSV)',
   csvDate: 'Date', csvChapter: 'Chapitre', csvCycle: 'Séance', csvMinutes: 'Durée (min)',
   privacy: 'Vos chapitres et vos notes restent dans votre navigateur.',
@@ -105,8 +106,10 @@ export default async function mount(conteneur) {
       return valeur;
     },
     rendre: (r, zone) => {
-      zone.append(stats([[String(r.seances.length), T('sessions')], [String(r.chapitres.length), T('chaptersCount')], [dateLisible(r.examen), T('examDay')]]));
-      if (r.chapitresIgnores > 0) zone.append(el('p', { class: 'note', text: fill(T('ignored'), { n: r.chapitresIgnores }) }));
+      zone.append(stats([[n(r.seances.length), T('sessions')], [n(r.chapitres.length), T('chaptersCount')], [dateLisible(r.examen), T('examDay')]]));
+      if (r.chapitresIgnores > 0) zone.append(el('p', { class: 'note', text: fill(T('ignored'), { n: n(r.chapitresIgnores) }) }));
+      // More chapters than days: several start on the same day, which the plan says.
+      if (r.chapitresParJour > 1) zone.append(el('p', { class: 'note shared-days', text: fill(T('sharedDays'), { max: n(r.chapitresParJour) }) }));
       if (r.seances.length === 0) {
         zone.append(el('p', { class: 'out-sentence', text: T('noSession') }));
         return;

@@ -6,12 +6,14 @@
 // EngineError with code "datesManquantes", a date or time that does not exist
 // "dateInvalide". instantSelonDecalage(localMs, decalageMinutes) is one pass of the
 // conversion under one offset: a value that is not finite or an offset beyond ±18 h gives
-// "argument" (value `champ`: "decalage"). instantDepuisLocal(localMs, decalage) makes the
-// two passes, as described below. Safe for untrusted input, never a crash.
+// "argument" (value `champ`: "decalage"). resoudreHeureLocale(localMs, lire) finds the
+// instant of a wall time from the zone's offsets, with one rule for every zone, as
+// described below. Safe for untrusted input, never a crash.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // In the namespace of the family's tools with a mechanism (see calendrier.h).
 namespace quorix::everyday::mecanismes {
@@ -19,19 +21,39 @@ namespace quorix::everyday::mecanismes {
 // A local wall time "YYYY-MM-DDTHH:MM" as milliseconds, read as if it were UTC.
 double heureLocaleMs(const std::string& texte);
 
-// The offset of a zone at an instant, in minutes east of UTC (the page reads it from the
-// platform's time-zone database).
-using DecalageZone = std::function<double(double instantMs)>;
-
 // One pass: the instant whose wall time is `localMs` under offset `decalage`.
 double instantSelonDecalage(double localMs, double decalageMinutes);
 
-// The instant of a local wall time in a zone, in two passes: the offset taken at the wall
-// time read as UTC gives a first instant, and the offset at that instant the answer. This
-// converges across clock changes. A wall time skipped by a spring change (the answer does
-// not read back as the wall time) is taken with the smaller of the two offsets met, so it
-// lands one hour later on either side of Greenwich; one repeated in autumn resolves to one
-// of its two real occurrences.
-double instantDepuisLocal(double localMs, const DecalageZone& decalage);
+// The offsets of a zone at some instants (ms), in minutes east of UTC, in the same order;
+// the page reads them from the platform's time-zone database.
+using DecalagesZone = std::function<std::vector<double>(const std::vector<double>& instantsMs)>;
+
+// How a wall time falls in its zone.
+enum class Situation {
+    normale,  // it happens once
+    repetee,  // twice, the clocks going back: the first time is retained
+    sautee,   // never, the clocks going forward over it
+};
+
+struct HeureResolue {
+    double instant;        // ms
+    Situation situation;
+    double decalage;       // the offset the instant is taken with (minutes)
+    double autreDecalage;  // repetee, sautee: the offset on the other side of the change
+    double autreInstant;   // repetee: the second time the wall time happens
+};
+
+// The instant of a wall time, by the rule calendar files follow, the same in every zone:
+// the offsets a day before and a day after the wall time give its possible instants,
+// kept when the zone's offset there reads back the wall time. One instant: that one. Two
+// (the clocks went back over it): the first, under the offset in effect before the change.
+// None (the clocks jumped over it): the wall time taken under the offset before the
+// change, so that it lands as far past the jump as it was typed (2:30 in a jump from 2:00
+// to 3:00 becomes 3:30). `lire` is called twice: the two offsets around, then those of
+// the possible instants.
+HeureResolue resoudreHeureLocale(double localMs, const DecalagesZone& lire);
+
+// The entry's name for a situation: "normale", "repetee", "sautee".
+const char* nomSituation(Situation s);
 
 }  // namespace quorix::everyday::mecanismes

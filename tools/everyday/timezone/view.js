@@ -1,7 +1,8 @@
 // World clock: the time of about fifty cities at one instant, from a date and time typed
 // in a reference city. Offsets come from the platform's time-zone database (Intl); the
-// engine turns the typed wall time into an instant, in two passes around a clock change.
-import { root, el, button, tr, LANGUE, valeurDateHeure } from './_ui';
+// engine turns the typed wall time into an instant by one rule for every zone, asking the
+// page for the offsets it needs, and says when the time happens twice or not at all.
+import { root, el, button, tr, fill, LANGUE, valeurDateHeure } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -16,6 +17,7 @@ const T = tr('timezone', {
   dayBefore: "la veille",
   dayAfter: "le lendemain",
   gap: "Cette heure n’existe pas à {ville} (passage à l’heure d’été) : elle est comptée comme {heure}.",
+  repeated: "À {ville}, {heure} a lieu deux fois, les horloges reculant : c’est la première fois, en {decalage}, qui est retenue ; la seconde est en {autreDecalage}.",
   source: "Décalages lus dans la base des fuseaux horaires de votre système, changements d’heure compris.",
   fillIn: "Choisissez une ville, une date et une heure.",
   dateInvalide: "Saisissez une date valide (entre 1583 et 9999).",
@@ -121,18 +123,16 @@ export default async function mount(conteneur) {
     calculer: ({ reference, quand }) => {
       if (!quand) return null;
       try {
-        // Two passes: the offset at the wall time read as UTC gives a first instant, the
-        // offset at that instant the answer.
-        const passe = (d) => moteur.appeler('timezone', { local: quand, decalage: d }).valeur;
-        const { localMs } = passe(0);
-        const d1 = decalage(reference, localMs);
-        const d2 = decalage(reference, passe(d1).instant);
-        let instant = passe(d2).instant;
-        // A wall time skipped by a clock change does not read back: it is taken with the
-        // smaller offset, one hour later, whichever side of Greenwich the city lies.
-        const saute = instant + decalage(reference, instant) * 60000 !== localMs;
-        if (saute) instant = passe(Math.min(d1, d2)).instant;
-        return { reference, instant, saute };
+        // The engine asks for the reference city's offset at the instants it needs (twice
+        // at most), then answers with the instant and how the wall time falls.
+        const lus = [];
+        const resoudre = () => moteur.appeler('timezone', { local: quand, decalages: lus }).valeur;
+        let r = resoudre();
+        for (let tour = 0; r.aLire && tour < 2; tour++) {
+          for (const t of r.aLire) lus.push([t, decalage(reference, t)]);
+          r = resoudre();
+        }
+        return { reference, ...r };
       } catch (e) {
         throw new Error(messageErreur(e, T));
       }
@@ -141,9 +141,14 @@ export default async function mount(conteneur) {
       const jourRef = ymd(r.instant, r.reference);
       zone.append(el('p', { class: 'out-sentence', text: T('sentence').replace('{date}', complet(r.instant, r.reference))
         .replace('{ville}', ville(r.reference)).replace('{utc}', complet(r.instant, 'UTC')) }));
-      // A wall time skipped by a clock change is shown as the time it became.
-      if (r.saute) {
-        zone.append(el('p', { class: 'note', text: T('gap').replace('{ville}', ville(r.reference)).replace('{heure}', heure(r.instant, r.reference)) }));
+      // A wall time skipped by a clock change is shown as the time it became; one that
+      // happens twice, as the first time, the other named.
+      if (r.situation === 'sautee') {
+        zone.append(el('p', { class: 'note skipped', text: fill(T('gap'), { ville: ville(r.reference), heure: heure(r.instant, r.reference) }) }));
+      } else if (r.situation === 'repetee') {
+        zone.append(el('p', { class: 'note repeated', text: fill(T('repeated'), {
+          ville: ville(r.reference), heure: heure(r.instant, r.reference), decalage: texteDecalage(r.decalage), autreDecalage: texteDecalage(r.autreDecalage),
+        }) }));
       }
       const lignes = ZONES.map((z) => ({ z, d: decalage(z, r.instant) })).sort((a, b) => a.d - b.d || ville(a.z).localeCompare(ville(b.z), lang));
       zone.append(el('table', { class: 'world-clock' }, [
