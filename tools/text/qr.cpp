@@ -132,7 +132,38 @@ int modulesDonneesBruts(int v) {
     return r;
 }
 
-int bitsCompte(int version) { return version <= 9 ? 8 : 16; }
+// The version ranges that share the lengths of the count fields: 1–9, 10–26, 27–40.
+int gamme(int version) { return version <= 9 ? 0 : version <= 26 ? 1 : 2; }
+
+// ---- Segments ----------------------------------------------------------------------------------
+
+int rangMode(ModeQr m) { return static_cast<int>(m); }
+constexpr std::array<ModeQr, 3> kModes = {ModeQr::Chiffres, ModeQr::Alphanumerique, ModeQr::Octets};
+constexpr std::array<std::uint32_t, 3> kIndicateurMode = {0b0001, 0b0010, 0b0100};
+// [mode][version range]
+constexpr std::array<std::array<int, 3>, 3> kBitsCompte = {{{10, 12, 14}, {9, 11, 13}, {8, 16, 16}}};
+
+// The value of each byte in the alphanumeric set, or -1.
+constexpr std::array<std::int8_t, 256> kValeursAlphanumeriques = [] {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    constexpr std::string_view jeu = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+    for (std::size_t i = 0; i < jeu.size(); ++i) t[static_cast<unsigned char>(jeu[i])] = static_cast<std::int8_t>(i);
+    return t;
+}();
+
+int valeurAlphanumerique(char c) { return kValeursAlphanumeriques[static_cast<unsigned char>(c)]; }
+
+// Data bits of n characters in a mode: digits by threes (10 bits; a last one or two take
+// 4 or 7), alphanumeric characters by pairs (11 bits; a last one takes 6), bytes 8 each.
+std::size_t bitsDonnees(ModeQr mode, std::size_t n) {
+    switch (mode) {
+    case ModeQr::Chiffres: return 10 * (n / 3) + (n % 3 == 0 ? 0 : n % 3 == 1 ? 4 : 7);
+    case ModeQr::Alphanumerique: return 11 * (n / 2) + 6 * (n % 2);
+    case ModeQr::Octets: break;
+    }
+    return 8 * n;
+}
 
 // ---- Text -------------------------------------------------------------------------------------
 
@@ -521,8 +552,87 @@ int codewordsDonnees(int version, Niveau niveau) {
 }
 
 int capaciteOctets(int version, Niveau niveau, bool eci) {
-    const int bits = 8 * codewordsDonnees(version, niveau) - 4 - bitsCompte(version) - (eci ? 12 : 0);
-    return std::min(bits / 8, (1 << bitsCompte(version)) - 1);
+    const int compte = bitsCompte(ModeQr::Octets, version);
+    const int bits = 8 * codewordsDonnees(version, niveau) - 4 - compte - (eci ? 12 : 0);
+    return std::min(bits / 8, (1 << compte) - 1);
+}
+
+bool dansMode(ModeQr mode, char c) {
+    switch (mode) {
+    case ModeQr::Chiffres: return c >= '0' && c <= '9';
+    case ModeQr::Alphanumerique: return valeurAlphanumerique(c) >= 0;
+    case ModeQr::Octets: break;
+    }
+    return true;
+}
+
+int bitsCompte(ModeQr mode, int version) { return kBitsCompte[static_cast<std::size_t>(rangMode(mode))][static_cast<std::size_t>(gamme(version))]; }
+
+std::size_t bitsSegments(std::span<const SegmentQr> segments, int version) {
+    std::size_t bits = 0;
+    for (const SegmentQr& s : segments) bits += 4 + static_cast<std::size_t>(bitsCompte(s.mode, version)) + bitsDonnees(s.mode, s.longueur);
+    return bits;
+}
+
+std::vector<SegmentQr> segmenter(std::string_view texte, int version) {
+    if (texte.empty()) return {SegmentQr{}};
+    // Over the text byte by byte, the cheapest way to write it so far ending in each mode,
+    // with that mode's segment still open. Costs are in sixths of a bit, so that a digit
+    // (10/3 bits) and an alphanumeric character (11/2) are whole; an open segment's sixths
+    // are rounded up to whole bits when it closes, as its last group is written whole. Of two
+    // ways ending in one mode, the cheaper stays the cheaper whatever follows, so keeping the
+    // cheapest per mode finds the fewest bits.
+    constexpr std::array<std::uint64_t, 3> kSixiemesParCaractere = {20, 33, 48};
+    constexpr std::uint64_t kImpossible = std::numeric_limits<std::uint64_t>::max() / 4;
+    auto fermer = [](std::uint64_t sixiemes) { return (sixiemes + 5) / 6 * 6; };
+    std::array<std::uint64_t, 3> entete{};
+    for (const ModeQr m : kModes) entete[static_cast<std::size_t>(rangMode(m))] = 6 * static_cast<std::uint64_t>(4 + bitsCompte(m, version));
+
+    const std::size_t n = texte.size();
+    std::vector<std::array<std::uint8_t, 3>> precedent(n);  // the mode of byte i − 1 on the cheapest way to byte i in each mode
+    std::array<std::uint64_t, 3> couts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::array<std::uint64_t, 3> suivant{};
+        for (std::size_t m = 0; m < 3; ++m) {
+            if (!dansMode(kModes[m], texte[i])) {
+                suivant[m] = kImpossible;
+                continue;
+            }
+            std::uint64_t meilleur = i == 0 ? entete[m] : couts[m];
+            std::size_t depuis = m;
+            if (i > 0)
+                for (std::size_t p = 0; p < 3; ++p) {
+                    // Staying in the mode is tried first: on a tie, fewer segments.
+                    if (p == m || couts[p] >= kImpossible) continue;
+                    const std::uint64_t c = fermer(couts[p]) + entete[m];
+                    if (c < meilleur) {
+                        meilleur = c;
+                        depuis = p;
+                    }
+                }
+            suivant[m] = meilleur + kSixiemesParCaractere[m];
+            precedent[i][m] = static_cast<std::uint8_t>(depuis);
+        }
+        couts = suivant;
+    }
+    std::size_t mode = 0;
+    for (std::size_t m = 1; m < 3; ++m)
+        if (fermer(couts[m]) < fermer(couts[mode])) mode = m;
+
+    // Back from the last byte, one segment per run of one mode.
+    std::vector<SegmentQr> segments;
+    for (std::size_t fin = n; fin > 0;) {
+        std::size_t debut = fin;
+        std::size_t avant = mode;
+        while (debut > 0 && avant == mode) {
+            avant = precedent[--debut][mode];
+        }
+        segments.push_back({kModes[mode], debut, fin - debut});
+        fin = debut;
+        mode = avant;
+    }
+    std::reverse(segments.begin(), segments.end());
+    return segments;
 }
 
 std::vector<std::uint8_t> correctionReedSolomon(std::span<const std::uint8_t> donnees, int n) {
@@ -572,14 +682,30 @@ QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& opt
     const bool ascii = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const bool eci = options.eci.value_or(!ascii);
 
-    // 1. The smallest version that holds the text.
+    // 1. The smallest version that holds the text, cut once per version range. Versions
+    // too small for every byte in its cheapest mode, headers aside, are passed over uncut.
+    std::size_t sixiemes = 0;
+    for (const char c : texte) sixiemes += dansMode(ModeQr::Chiffres, c) ? 20 : dansMode(ModeQr::Alphanumerique, c) ? 33 : 48;
+    const std::size_t plancher = (sixiemes + 5) / 6 + (eci ? 12 : 0);
+    std::array<std::vector<SegmentQr>, 3> coupes;
+    std::array<std::size_t, 3> bitsCoupes{};
     int version = 0;
-    for (int v = 1; v <= 40; ++v)
-        if (texte.size() <= static_cast<std::size_t>(capaciteOctets(v, niveau, eci))) {
-            version = v;
-            break;
+    for (int v = 1; v <= 40 && version == 0; ++v) {
+        if (plancher > 8 * static_cast<std::size_t>(codewordsDonnees(v, niveau))) continue;
+        const auto g = static_cast<std::size_t>(gamme(v));
+        if (coupes[g].empty()) {
+            coupes[g] = segmenter(texte, v);
+            bitsCoupes[g] = bitsSegments(coupes[g], v) + (eci ? 12 : 0);
         }
+        // A count field never overflows where the data fits (the largest symbol of each range
+        // holds fewer characters of any mode than its count can say), but it is checked.
+        const bool comptes = std::all_of(coupes[g].begin(), coupes[g].end(), [v](const SegmentQr& s) {
+            return s.longueur < (std::size_t{1} << bitsCompte(s.mode, v));
+        });
+        if (comptes && bitsCoupes[g] <= 8 * static_cast<std::size_t>(codewordsDonnees(v, niveau))) version = v;
+    }
     if (version == 0) throw EngineError("tropLong", "Contenu trop long pour un QR code.");
+    std::vector<SegmentQr>& segments = coupes[static_cast<std::size_t>(gamme(version))];
 
     // 2. The bit stream, filled up to the data capacity.
     const std::size_t capacite = static_cast<std::size_t>(codewordsDonnees(version, niveau));
@@ -588,9 +714,32 @@ QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& opt
         bits.ajouter(0b0111, 4);
         bits.ajouter(26, 8);  // UTF-8
     }
-    bits.ajouter(0b0100, 4);
-    bits.ajouter(static_cast<std::uint32_t>(texte.size()), bitsCompte(version));
-    for (const char c : texte) bits.ajouter(static_cast<unsigned char>(c), 8);
+    for (const SegmentQr& s : segments) {
+        const std::string_view t = texte.substr(s.debut, s.longueur);
+        bits.ajouter(kIndicateurMode[static_cast<std::size_t>(rangMode(s.mode))], 4);
+        bits.ajouter(static_cast<std::uint32_t>(t.size()), bitsCompte(s.mode, version));
+        switch (s.mode) {
+        case ModeQr::Chiffres:
+            for (std::size_t i = 0; i < t.size(); i += 3) {
+                const std::size_t k = std::min<std::size_t>(3, t.size() - i);
+                std::uint32_t valeur = 0;
+                for (std::size_t j = 0; j < k; ++j) valeur = 10 * valeur + static_cast<std::uint32_t>(t[i + j] - '0');
+                bits.ajouter(valeur, k == 3 ? 10 : k == 2 ? 7 : 4);
+            }
+            break;
+        case ModeQr::Alphanumerique:
+            for (std::size_t i = 0; i < t.size(); i += 2) {
+                if (i + 1 < t.size())
+                    bits.ajouter(static_cast<std::uint32_t>(45 * valeurAlphanumerique(t[i]) + valeurAlphanumerique(t[i + 1])), 11);
+                else
+                    bits.ajouter(static_cast<std::uint32_t>(valeurAlphanumerique(t[i])), 6);
+            }
+            break;
+        case ModeQr::Octets:
+            for (const char c : t) bits.ajouter(static_cast<unsigned char>(c), 8);
+            break;
+        }
+    }
     bits.ajouter(0, static_cast<int>(std::min<std::size_t>(4, capacite * 8 - bits.longueur())));
     if (bits.longueur() % 8) bits.ajouter(0, static_cast<int>(8 - bits.longueur() % 8));
     auto& donnees = bits.octets();
@@ -637,6 +786,7 @@ QrCode encoderQr(std::string_view texteBrut, Niveau niveau, const OptionsQr& opt
     qr.masque = masque;
     qr.niveau = niveau;
     qr.eci = eci;
+    qr.segments = std::move(segments);
     qr.modules = std::move(m.modules());
     return qr;
 }

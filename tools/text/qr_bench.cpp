@@ -17,6 +17,21 @@ void encoder(benchmark::State& state, Niveau niveau) {
 BENCHMARK_CAPTURE(encoder, version40H, Niveau::H)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(encoder, version40L, Niveau::L)->Unit(benchmark::kMillisecond);
 
+// The most digits, and a text whose cut changes every few characters (digits, capitals,
+// lower case in turn), at 40-L: the cut is worked out for each version range the text
+// may fit.
+void segments(benchmark::State& state, bool melange) {
+    std::string texte;
+    if (melange) {
+        while (texte.size() < 2400) texte += "20240517ABCDEF:/ref";
+    } else {
+        texte.assign(7089, '7');
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(quorix::text::encoderQr(texte, Niveau::L));
+}
+BENCHMARK_CAPTURE(segments, digits40L, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(segments, mixed, true)->Unit(benchmark::kMillisecond);
+
 void pictures(benchmark::State& state, bool png) {
     const auto qr = quorix::text::encoderQr(std::string(1273, 'q'), Niveau::H);
     for (auto _ : state) {

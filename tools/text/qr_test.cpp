@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +64,14 @@ TEST(QrVersion, SmallestVersionThatHoldsTheText) {
         {"\u00e9" + std::string(12, 'a'), Niveau::M, 2, "the designator counts against the capacity"},
         {"\u00e9" + std::string(10, 'a'), Niveau::M, 1, "12 bytes with the designator fit 1-M"},
         {"\u00e9" + std::string(2950, 'a'), Niveau::L, 40, "2,952 bytes of UTF-8 fit 40-L"},
+        {std::string(50, '9'), Niveau::H, 3, "50 digits: 3-H holds 58 digits (as bytes, 6-H)"},
+        {"HTTPS://EXAMPLE.COM/ABC", Niveau::L, 1, "23 alphanumerics: 1-L holds 25 (as bytes, 2-L)"},
+        {std::string(7089, '0'), Niveau::L, 40, "the most digits of all"},
+        {std::string(4296, 'Z'), Niveau::L, 40, "the most alphanumerics of all"},
+        // Bits: the designator 12; a byte segment 4 + 8 + 8 per byte; digits 4 + 10 + 10 per three.
+        {"Tel. " + std::string(41, '5'), Niveau::L, 2, "5 bytes then 41 digits: 52 + 151 bits, 1-L holds 152"},
+        {"\u00e9" + std::string(29, '1'), Niveau::L, 1, "designator, 2 bytes, 29 digits: 12 + 28 + 111 bits fit 1-L"},
+        {"\u00e9" + std::string(30, '1'), Niveau::L, 2, "one digit more: 12 + 28 + 114 bits"},
     };
     for (const auto& c : cas) {
         const QrCode qr = encoderQr(c.texte, c.niveau);
@@ -75,6 +86,9 @@ TEST(QrVersion, Refusals) {
     expectRefus(std::string(2954, 'a'), Niveau::L, "tropLong", "Contenu trop long pour un QR code.");
     expectRefus(std::string(1274, 'a'), Niveau::H, "tropLong", "Contenu trop long pour un QR code.");
     expectRefus("\u00e9" + std::string(2951, 'a'), Niveau::L, "tropLong", "Contenu trop long pour un QR code.");
+    expectRefus(std::string(7090, '0'), Niveau::L, "tropLong", "Contenu trop long pour un QR code.");
+    expectRefus(std::string(4297, 'Z'), Niveau::L, "tropLong", "Contenu trop long pour un QR code.");
+    expectRefus(std::string(3058, '0'), Niveau::H, "tropLong", "Contenu trop long pour un QR code.");
     expectRefus("caf\xe9", Niveau::M, "invalide", "Contenu invalide.");  // Latin-1, not UTF-8
     expectRefus("\xed\xa0\x80", Niveau::M, "invalide", "Contenu invalide.");  // an encoded surrogate
     expectRefus("ab\xe2\x82", Niveau::M, "invalide", "Contenu invalide.");  // cut in a sequence
@@ -91,6 +105,166 @@ TEST(QrVersion, CapacityTableAtBothEnds) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(capaciteOctets(versions[i], static_cast<Niveau>(n), false), attendu[n][i])
                 << "level " << lettreNiveau(static_cast<Niveau>(n)) << " version " << versions[i];
+}
+
+// ---- Segments ------------------------------------------------------------------------------------
+
+// The costs of a segment written out a second way: the 4-bit mode, the count field of the
+// version's range, then ⌈10n/3⌉ bits for digits, ⌈11n/2⌉ for alphanumerics, 8n for bytes.
+// Modes: 0 digits, 1 alphanumerics, 2 bytes.
+int compteOracle(int mode, int version) {
+    constexpr int longueurs[3][3] = {{10, 12, 14}, {9, 11, 13}, {8, 16, 16}};
+    return longueurs[mode][version <= 9 ? 0 : version <= 26 ? 1 : 2];
+}
+std::size_t bitsOracle(int mode, std::size_t n, int version) {
+    const std::size_t donnees = mode == 0 ? (10 * n + 2) / 3 : mode == 1 ? (11 * n + 1) / 2 : 8 * n;
+    return 4 + static_cast<std::size_t>(compteOracle(mode, version)) + donnees;
+}
+bool permisOracle(int mode, char c) {
+    if (mode == 0) return c >= '0' && c <= '9';
+    if (mode == 1) return std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:").find(c) != std::string_view::npos;
+    return true;
+}
+int modeOracle(ModeQr m) { return m == ModeQr::Chiffres ? 0 : m == ModeQr::Alphanumerique ? 1 : 2; }
+
+// The fewest bits of any cut of the text into segments: over every last segment [j, i) and
+// every mode allowed on all of it.
+std::size_t moinsDeBits(std::string_view t, int version) {
+    std::vector<std::size_t> meilleur(t.size() + 1, std::numeric_limits<std::size_t>::max());
+    meilleur[0] = 0;
+    for (std::size_t i = 1; i <= t.size(); ++i)
+        for (int mode = 0; mode < 3; ++mode)
+            for (std::size_t j = i; j-- > 0 && permisOracle(mode, t[j]);)
+                meilleur[i] = std::min(meilleur[i], meilleur[j] + bitsOracle(mode, i - j, version));
+    return meilleur[t.size()];
+}
+
+// Text made of runs of digits, capitals and signs, lower-case letters and accented letters,
+// of random lengths, so that the best cut has anything from one segment to dozens.
+std::string texteMele(std::mt19937& alea, std::size_t longueurMin) {
+    const std::array<std::string_view, 5> sortes = {"0123456789", "ABCXYZ $%*+-./:", "0123456789ABCDEF", "abcdefxyz_@!", "\u00e9"};
+    std::string t;
+    while (t.size() < longueurMin) {
+        const std::string_view sorte = sortes[alea() % sortes.size()];
+        const std::size_t n = 1 + alea() % 14;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (sorte == "\u00e9") {
+                t += sorte;
+            } else {
+                t += sorte[alea() % sorte.size()];
+            }
+        }
+    }
+    return t;
+}
+
+TEST(QrSegments, CutHasTheFewestBitsOfAnyCut) {
+    std::vector<std::string> textes = {
+        "0", "A", "a", "01", "0123456789", "HELLO WORLD", "hello", "a1", "A1a", "abc123456def", "abc1234567def",
+        "ABCDEFGHIJK1234567890abc", "https://quorix.app/ABCDEFGHIJKLMNOP", "12345678901234567890ABCDE",
+        "ABCD1234567890123EFGH", "caf\u00e9 123456789012", "1.5 kg", "+33 6 12 34 56 78", "WIFI:T:WPA;S:Maison;P:1234567890;;",
+        // Cuts that are a bit too long when a segment's last fraction of a bit is left uncounted.
+        "AAAAA0000000000AAAaaaaaaaa", "AAA0000000000000AAAAaaaaaaaaaaa000000000000000",
+    };
+    std::mt19937 alea(31);
+    for (int k = 0; k < 150; ++k) textes.push_back(texteMele(alea, 1 + alea() % 160));
+    for (const std::string& t : textes)
+        for (const int version : {1, 9, 10, 26, 27, 40}) {
+            const auto segments = segmenter(t, version);
+            // Contiguous, each byte allowed in its segment's mode, no two neighbours alike.
+            std::size_t pos = 0, bits = 0;
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                const SegmentQr& s = segments[i];
+                ASSERT_EQ(s.debut, pos) << t;
+                ASSERT_GT(s.longueur, 0u) << t;
+                for (std::size_t j = s.debut; j < s.debut + s.longueur; ++j)
+                    ASSERT_TRUE(permisOracle(modeOracle(s.mode), t[j])) << t << " byte " << j;
+                if (i > 0) {
+                    EXPECT_NE(s.mode, segments[i - 1].mode) << t;
+                }
+                pos += s.longueur;
+                bits += bitsOracle(modeOracle(s.mode), s.longueur, version);
+            }
+            ASSERT_EQ(pos, t.size()) << t;
+            EXPECT_EQ(bits, moinsDeBits(t, version)) << t << " at version " << version;
+            EXPECT_EQ(bitsSegments(segments, version), bits) << t << " at version " << version;
+        }
+}
+
+TEST(QrSegments, CutFollowsTheVersionRange) {
+    using M = ModeQr;
+    struct Cas {
+        std::string texte;
+        int version;
+        std::vector<SegmentQr> segments;
+        const char* about;
+    };
+    const std::vector<Cas> cas = {
+        {"", 1, {{M::Octets, 0, 0}}, "the empty text: one empty byte segment"},
+        {"HELLO WORLD", 1, {{M::Alphanumerique, 0, 11}}, "alphanumerics"},
+        {"31415926535", 27, {{M::Chiffres, 0, 11}}, "digits"},
+        {"a1", 1, {{M::Octets, 0, 2}}, "a digit among bytes is a byte"},
+        // Six digits cost 4 + 10 + 20 bits and the byte segment after them 12: 46 < 48 bits.
+        // From version 10 the counts are 12 and 16 bits long: 56 > 48, so one segment stays.
+        {"abc123456def", 1, {{M::Octets, 0, 3}, {M::Chiffres, 3, 6}, {M::Octets, 9, 3}}, "six digits among bytes, 1–9"},
+        {"abc123456def", 10, {{M::Octets, 0, 12}}, "the same from version 10"},
+        {"abc12345def", 1, {{M::Octets, 0, 11}}, "five digits are not worth a segment: 43 > 40 bits"},
+        // At the end no byte segment follows: digits cost 4 + 10 + 14 against 32 bits.
+        {"abc1234", 1, {{M::Octets, 0, 3}, {M::Chiffres, 3, 4}}, "four digits at the end"},
+        // One segment of 4 + 9 + 66 bits; the last three digits apart would give 63 + 24.
+        {"ABC123DEF456", 1, {{M::Alphanumerique, 0, 12}}, "short digit runs stay alphanumeric"},
+        {"HTTPS://EXAMPLE.COM/" + std::string(30, '7'), 1,
+         {{M::Alphanumerique, 0, 20}, {M::Chiffres, 20, 30}}, "a long digit run leaves the alphanumerics"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(segmenter(c.texte, c.version), c.segments) << c.about;
+    EXPECT_EQ(encoderQr("  HELLO WORLD\n", Niveau::Q).segments, (std::vector<SegmentQr>{{M::Alphanumerique, 0, 11}}))
+        << "the trimmed text is cut";
+}
+
+// The characters of a mode one segment holds in a version: the data codewords' bits less
+// the mode and count fields, digits by threes in 10 bits (one or two more in 4 or 7),
+// alphanumerics by pairs in 11 (one more in 6).
+int capaciteOracle(int mode, int version, Niveau niveau) {
+    const int bits = 8 * codewordsDonnees(version, niveau) - 4 - compteOracle(mode, version);
+    if (mode == 0) return 3 * (bits / 10) + (bits % 10 >= 7 ? 2 : bits % 10 >= 4 ? 1 : 0);
+    return 2 * (bits / 11) + (bits % 11 >= 6 ? 1 : 0);
+}
+
+TEST(QrSegments, DigitAndAlphanumericCapacityOfEveryVersion) {
+    // Values of the published capacity table, which the computation must give.
+    struct Publie {
+        int version;
+        Niveau niveau;
+        int chiffres, alphanumeriques;
+    };
+    const std::vector<Publie> publies = {
+        {1, Niveau::L, 41, 25}, {1, Niveau::M, 34, 20}, {1, Niveau::Q, 27, 16}, {1, Niveau::H, 17, 10},
+        {2, Niveau::H, 34, 20}, {3, Niveau::H, 58, 35}, {9, Niveau::L, 552, 335}, {10, Niveau::L, 652, 395},
+        {26, Niveau::L, 3283, 1990}, {27, Niveau::L, 3517, 2132}, {40, Niveau::L, 7089, 4296},
+        {40, Niveau::M, 5596, 3391}, {40, Niveau::Q, 3993, 2420}, {40, Niveau::H, 3057, 1852},
+    };
+    for (const auto& p : publies) {
+        EXPECT_EQ(capaciteOracle(0, p.version, p.niveau), p.chiffres) << p.version << lettreNiveau(p.niveau);
+        EXPECT_EQ(capaciteOracle(1, p.version, p.niveau), p.alphanumeriques) << p.version << lettreNiveau(p.niveau);
+    }
+    // Every version at every level: its full text takes it, one character more the next.
+    for (int n = 0; n < 4; ++n) {
+        const Niveau niveau = static_cast<Niveau>(n);
+        for (int mode = 0; mode < 2; ++mode)
+            for (int v = 1; v <= 40; ++v) {
+                const std::string plein(static_cast<std::size_t>(capaciteOracle(mode, v, niveau)), mode == 0 ? '8' : 'Q');
+                const std::string about = std::string(mode == 0 ? "digits" : "alphanumerics") + " " + std::to_string(v) + "-" + lettreNiveau(niveau);
+                const QrCode qr = encoderQr(plein, niveau);
+                EXPECT_EQ(qr.version, v) << about;
+                ASSERT_EQ(qr.segments.size(), 1u) << about;
+                EXPECT_EQ(qr.segments[0].mode, mode == 0 ? ModeQr::Chiffres : ModeQr::Alphanumerique) << about;
+                if (v < 40) {
+                    EXPECT_EQ(encoderQr(plein + plein[0], niveau).version, v + 1) << about << ", one more";
+                } else {
+                    expectRefus(plein + plein[0], niveau, "tropLong", "Contenu trop long pour un QR code.");
+                }
+            }
+    }
 }
 
 // ---- Reed–Solomon -------------------------------------------------------------------------------
@@ -329,8 +503,10 @@ std::string texteAleatoire(std::size_t n, std::uint32_t graine) {
 }
 
 TEST(QrExactOutput, ModulesMaskAndPicturesStayTheSame) {
-    // Recorded from the encoder as it stood before its speed work: the readers above prove a
-    // code readable, these prove it unchanged (same modules, same mask, same PNG and SVG bytes).
+    // Recorded from the encoder: the readers above prove a code readable, these prove it
+    // unchanged (same modules, same mask, same PNG and SVG bytes). "HELLO WORLD" is one
+    // alphanumeric segment, and the 500-byte text holds a run of capitals and signs long
+    // enough for one; every other text here is written in bytes alone.
     struct Cas {
         std::string texte;
         Niveau niveau;
@@ -339,7 +515,7 @@ TEST(QrExactOutput, ModulesMaskAndPicturesStayTheSame) {
         std::uint64_t modules, png, svg;
     };
     const std::vector<Cas> cas = {
-        {"HELLO WORLD", Niveau::Q, {}, 1, 3, 0x28a569a7a3e3f60full, 0x3a5e6ecc9ef88306ull, 0xaffcfb12f990f9a8ull},
+        {"HELLO WORLD", Niveau::Q, {}, 1, 0, 0x084d342a69849001ull, 0x21bcd780f7b9c570ull, 0xd4e9485ab1d49e9dull},
         {"https://quorix.app", Niveau::M, {}, 2, 4, 0xbcc6b2da6cd8323full, 0xd876030669f0d4dbull, 0x0e68ef1af0a4c1cbull},
         {"", Niveau::M, {}, 1, 6, 0xd8ec055c5814a12dull, 0xb25413dc4badd8e5ull, 0xe19da20eab3627b8ull},
         {"Caf\u00e9 cr\u00e8me \u2014 \u0645\u0631\u062d\u0628\u0627 \U0001F600", Niveau::Q, {}, 4, 0, 0xa6318baee1921825ull, 0x68ee8c943509fc85ull, 0xb6d79f3a87e55d24ull},
@@ -351,7 +527,7 @@ TEST(QrExactOutput, ModulesMaskAndPicturesStayTheSame) {
         {texteAleatoire(100, 1), Niveau::H, {}, 10, 5, 0xc5fe743826710f23ull, 0xbb8e5c12d89bb671ull, 0x0a6382e007478ac3ull},
         {texteAleatoire(static_cast<std::size_t>(capaciteOctets(7, Niveau::L)), 2), Niveau::L, {}, 7, 5, 0xfaa0332d45b62d29ull, 0x0987f521853bc71dull, 0x065b5637fb68ef67ull},
         {texteAleatoire(200, 3), Niveau::M, {}, 10, 3, 0xc784079007ff3d8full, 0xf966a071614a08a8ull, 0x04d0ac846e19291aull},
-        {texteAleatoire(500, 4), Niveau::Q, {}, 21, 4, 0xdffdc2dc0ccd0509ull, 0x6ba0e6d5b71762adull, 0xf96a1ff3625c0d6aull},
+        {texteAleatoire(500, 4), Niveau::Q, {}, 21, 4, 0x18cb845d364b5ec3ull, 0x95433bcacd099ea1ull, 0xa0531e913b115b2bull},
         {texteAleatoire(900, 8), Niveau::L, {}, 21, 6, 0xf7440987c2f37c51ull, 0x2055ece5380061c5ull, 0x5673461d26d1e2feull},
         {texteAleatoire(static_cast<std::size_t>(capaciteOctets(32, Niveau::M)), 7), Niveau::M, {}, 32, 1, 0x3b1960ae7d5e9d64ull, 0x0eb1a937291931ebull, 0xf34789117d5c30efull},
         {texteAleatoire(1000, 9), Niveau::Q, {.masque = 3}, 31, 3, 0x478792abdde208dcull, 0xd143c3d3321d1971ull, 0x5ed6d73af8532044ull},
@@ -432,11 +608,12 @@ protected:
         for (std::size_t i = 0; i < textes.size(); ++i)
             EXPECT_TRUE(lus[i] == textes[i]) << lecteur << " misread " << noms[i] << " (" << textes[i].size() << " bytes)";
     }
-    // The texts ZXingReader reads, in file order (one symbol per file).
+    // The texts ZXingReader reads, in file order (one symbol per file). QR codes only, as
+    // for zbarimg: a run of digits drawn as modules can pass for an interleaved 2 of 5.
     static std::vector<std::string> zxing(const std::string& chemins) {
         std::vector<std::string> textes;
         // One file prints no "File:" line, so the first "Text:" opens the output.
-        const std::string s = "\n" + sortie("ZXingReader " + chemins + " 2>/dev/null");
+        const std::string s = "\n" + sortie("ZXingReader -format QRCode " + chemins + " 2>/dev/null");
         for (std::size_t i = s.find("\nText:"); i != std::string::npos; i = s.find("\nText:", i + 1)) {
             const std::size_t debut = s.find('"', i) + 1, fin = s.find("\"\n", debut);
             textes.push_back(s.substr(debut, fin - debut));
@@ -459,7 +636,7 @@ TEST_F(QrReaders, PngAndSvgDecodeToTheExactText) {
         {"https://quorix.app/generer-qr-code", Niveau::L, "address, level L"},
         {"Facture 2024-117 : 1 250,00 EUR", Niveau::Q, "level Q"},
         {"Bonjour tout le monde", Niveau::H, "level H"},
-        {"0123456789012345678901234567890123456789", Niveau::M, "digits only, still byte mode"},
+        {"0123456789012345678901234567890123456789", Niveau::M, "digits only"},
         {"HELLO WORLD $%*+-./: 42", Niveau::Q, "uppercase alphanumeric set"},
         {"the quick brown fox jumps over the lazy dog", Niveau::L, "lowercase bytes"},
         {"WIFI:T:WPA;S:Maison;P:mot de passe;;", Niveau::H, "Wi-Fi description"},
@@ -498,41 +675,135 @@ TEST_F(QrReaders, UnicodeWithoutTheDesignatorIsMisreadByAReader) {
     EXPECT_FALSE(encoderQr("Cafe", Niveau::M).eci) << "plain ASCII needs no designator";
 }
 
+// A text of n characters drawn from `alphabet`, with no space at either end (the encoder
+// trims it).
+std::string tirage(std::mt19937& alea, std::string_view alphabet, std::size_t n) {
+    std::string t(n, ' ');
+    for (auto& c : t) c = alphabet[alea() % alphabet.size()];
+    if (!t.empty() && t.front() == ' ') t.front() = 'A';
+    if (!t.empty() && t.back() == ' ') t.back() = 'Z';
+    return t;
+}
+constexpr std::string_view kChiffres = "0123456789";
+constexpr std::string_view kAlphanumeriques = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+
 TEST_F(QrReaders, EveryVersionAndLevelDecodes) {
-    // The fullest text of each version, levels in turn, read in one batch per reader;
-    // a wrong table entry, block split or reserved area makes a version unreadable.
+    // The fullest text of each version in bytes, digits and alphanumerics, levels in turn,
+    // read in one batch per reader; a wrong table entry, block split, reserved area or count
+    // length makes a version unreadable.
     std::mt19937 alea(2024);
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:/";
     std::string chemins;
     std::vector<std::string> textes, noms;
     for (int v = 1; v <= 40; ++v) {
-        const Niveau niveau = static_cast<Niveau>(v % 4);
-        std::string texte(static_cast<std::size_t>(capaciteOctets(v, niveau)), ' ');
-        for (auto& c : texte) c = alphabet[alea() % alphabet.size()];
-        const QrCode qr = encoderQr(texte, niveau);
-        ASSERT_EQ(qr.version, v);
-        chemins += ecrirePng("v" + std::to_string(v) + ".png", qr) + " ";
-        textes.push_back(texte);
-        noms.push_back("version " + std::to_string(v) + "-" + lettreNiveau(niveau));
+        const Niveau niveau = static_cast<Niveau>(v % 4), niveauChiffres = static_cast<Niveau>((v + 1) % 4),
+                     niveauAlpha = static_cast<Niveau>((v + 2) % 4);
+        const std::vector<std::tuple<std::string, Niveau, ModeQr>> symboles = {
+            {tirage(alea, alphabet, static_cast<std::size_t>(capaciteOctets(v, niveau))), niveau, ModeQr::Octets},
+            {tirage(alea, kChiffres, static_cast<std::size_t>(capaciteOracle(0, v, niveauChiffres))), niveauChiffres, ModeQr::Chiffres},
+            {tirage(alea, kAlphanumeriques, static_cast<std::size_t>(capaciteOracle(1, v, niveauAlpha))), niveauAlpha, ModeQr::Alphanumerique},
+        };
+        for (const auto& [texte, n, mode] : symboles) {
+            const QrCode qr = encoderQr(texte, n);
+            const std::string nom = "version " + std::to_string(v) + "-" + lettreNiveau(n) + " in " +
+                                    (mode == ModeQr::Octets ? "bytes" : mode == ModeQr::Chiffres ? "digits" : "alphanumerics");
+            ASSERT_EQ(qr.version, v) << nom;
+            if (mode != ModeQr::Octets) {
+                ASSERT_EQ(qr.segments, (std::vector<SegmentQr>{{mode, 0, texte.size()}})) << nom;
+            }
+            chemins += ecrirePng("v" + std::to_string(textes.size()) + ".png", qr) + " ";
+            textes.push_back(texte);
+            noms.push_back(nom);
+        }
     }
     comparer("zbarimg", zbarLignes(chemins), textes, noms);
     if (zxing_) comparer("ZXingReader", zxing(chemins), textes, noms);
 }
 
+TEST_F(QrReaders, MixedSegmentsDecode) {
+    using M = ModeQr;
+    struct Cas {
+        std::string texte;
+        Niveau niveau;
+        std::vector<ModeQr> modes;
+    };
+    const std::vector<Cas> cas = {
+        {"HTTPS://EXAMPLE.COM/ABC", Niveau::L, {M::Alphanumerique}},
+        {"31415926535897932384626433832795028841971693993751", Niveau::H, {M::Chiffres}},
+        {"1", Niveau::H, {M::Chiffres}},
+        {"42", Niveau::H, {M::Chiffres}},
+        {"%", Niveau::H, {M::Alphanumerique}},
+        {"abc123456def", Niveau::L, {M::Octets, M::Chiffres, M::Octets}},
+        {"Commande 123456789012 du 17/05 : OK", Niveau::M, {M::Octets, M::Chiffres, M::Octets, M::Alphanumerique}},
+        {"0123456789012345ABCDEFGHIJKLMNOP0123456789012345", Niveau::L, {M::Chiffres, M::Alphanumerique, M::Chiffres}},
+        // With the UTF-8 designator ahead of all the segments.
+        {"Caf\u00e9 : 0612345678901234 \u20ac", Niveau::Q, {M::Octets, M::Chiffres, M::Octets}},
+        {"Gr\u00fc\u00dfe HTTPS://QUORIX.APP/ABCDEFGH", Niveau::M, {M::Octets, M::Alphanumerique}},
+    };
+    std::mt19937 alea(45);
+    std::vector<std::pair<std::string, Niveau>> textes;
+    for (const auto& c : cas) textes.emplace_back(c.texte, c.niveau);
+    // Long mixed texts, with and without the designator, in the three version ranges.
+    const std::vector<std::pair<std::size_t, Niveau>> longs = {{60, Niveau::H}, {200, Niveau::Q}, {400, Niveau::M},
+        {700, Niveau::L}, {1100, Niveau::M}, {1600, Niveau::L}, {2200, Niveau::L}};
+    for (const auto& [n, niveau] : longs) {
+        std::string t = texteMele(alea, n);
+        textes.emplace_back(t, niveau);
+        t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), t.end());
+        textes.emplace_back(t, Niveau::L);
+    }
+    std::string chemins;
+    std::vector<std::string> lus, noms;
+    for (std::size_t i = 0; i < textes.size(); ++i) {
+        const auto& [texte, niveau] = textes[i];
+        const QrCode qr = encoderQr(texte, niveau);
+        std::vector<ModeQr> modes;
+        for (const SegmentQr& s : qr.segments) modes.push_back(s.mode);
+        if (i < cas.size()) {
+            EXPECT_EQ(modes, cas[i].modes) << texte;
+        } else {
+            EXPECT_GT(modes.size(), 2u) << texte.size() << " bytes at version " << qr.version;
+        }
+        // The smallest version: the fewest bits of any cut fit it and not the one before.
+        const std::size_t designateur = qr.eci ? 12 : 0;
+        EXPECT_EQ(bitsSegments(qr.segments, qr.version), moinsDeBits(texte, qr.version)) << texte.size() << " bytes";
+        EXPECT_LE(moinsDeBits(texte, qr.version) + designateur, 8u * static_cast<std::size_t>(codewordsDonnees(qr.version, niveau)));
+        if (qr.version > 1) {
+            EXPECT_GT(moinsDeBits(texte, qr.version - 1) + designateur, 8u * static_cast<std::size_t>(codewordsDonnees(qr.version - 1, niveau)))
+                << texte.size() << " bytes at version " << qr.version;
+        }
+        chemins += ecrirePng("m" + std::to_string(i) + ".png", qr) + " ";
+        lus.push_back(texte);
+        noms.push_back(std::to_string(texte.size()) + " bytes, " + std::to_string(modes.size()) + " segments, version " +
+                       std::to_string(qr.version) + (qr.eci ? " with the designator" : ""));
+    }
+    comparer("zbarimg", zbarLignes(chemins), lus, noms);
+    if (zxing_) comparer("ZXingReader", zxing(chemins), lus, noms);
+}
+
 TEST_F(QrReaders, LargestSymbolsAtEveryLevel) {
-    // Version 40 at each level, mixing ASCII and UTF-8 up to the last byte that fits.
+    // Version 40 at each level, mixing ASCII and UTF-8 up to the last byte that fits, then
+    // the most digits and the most alphanumerics; one character more is refused.
+    std::mt19937 alea(40);
     std::string chemins;
     std::vector<std::string> textes, noms;
     for (int n = 0; n < 4; ++n) {
         const Niveau niveau = static_cast<Niveau>(n);
         std::string texte = "\u00e9\u00e8\u00fc \u0645\u0631\u062d\u0628\u0627 \U0001F600 ";
         while (texte.size() < static_cast<std::size_t>(capaciteOctets(40, niveau, true))) texte += static_cast<char>('a' + texte.size() % 26);
-        const QrCode qr = encoderQr(texte, niveau);
-        ASSERT_EQ(qr.version, 40);
-        EXPECT_THROW(encoderQr(texte + "x", niveau), EngineError);
-        chemins += ecrirePng(std::string("l") + lettreNiveau(niveau) + ".png", qr) + " ";
-        textes.push_back(texte);
-        noms.push_back(std::string("version 40-") + lettreNiveau(niveau));
+        const std::vector<std::pair<std::string, const char*>> symboles = {
+            {texte, "UTF-8"},
+            {tirage(alea, kChiffres, static_cast<std::size_t>(capaciteOracle(0, 40, niveau))), "digits"},
+            {tirage(alea, kAlphanumeriques, static_cast<std::size_t>(capaciteOracle(1, 40, niveau))), "alphanumerics"},
+        };
+        for (const auto& [t, sorte] : symboles) {
+            const QrCode qr = encoderQr(t, niveau);
+            ASSERT_EQ(qr.version, 40) << sorte;
+            EXPECT_THROW(encoderQr(t + "1", niveau), EngineError) << sorte;
+            chemins += ecrirePng(std::string("l") + lettreNiveau(niveau) + sorte + ".png", qr) + " ";
+            textes.push_back(t);
+            noms.push_back(std::string("version 40-") + lettreNiveau(niveau) + " " + sorte);
+        }
     }
     comparer("zbarimg", zbarLignes(chemins), textes, noms);
     if (zxing_) comparer("ZXingReader", zxing(chemins), textes, noms);

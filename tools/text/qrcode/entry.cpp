@@ -19,7 +19,10 @@ namespace {
 // page draws it), or, when a format is asked, the file "qrcode.png" or "qrcode.svg" alone (the
 // page only downloads it, and a version 40 matrix would add 31 kB of JSON to every download).
 Result qrcode(const Call& c) {
-    const QrCode qr = encoderQr(text(c.args, "texte"), lireNiveau(text(c.args, "niveau", "M")));
+    // One argument after the other: every build names the same faulty one first.
+    const std::string texte = text(c.args, "texte");
+    const auto niveau = lireNiveau(text(c.args, "niveau", "M"));
+    const QrCode qr = encoderQr(texte, niveau);
     const std::string format = text(c.args, "format");
     if (!format.empty() && format != "png" && format != "svg")
         throw EngineError("argument", "Format inconnu : " + format + ".", {{"champ", "format"}});

@@ -1,7 +1,8 @@
 // The QR code page in the built app's site, in French and in Arabic: the sample address is
-// drawn at once, typing gives the version sentence, the PNG download is read back by an
-// independent decoder (zbarimg) and the SVG download has the picture's size; a text too
-// long for version 40 is refused in the page's language.
+// drawn at once, typing gives the version sentence (capitals and digits in their smaller
+// symbols), the PNG download is read back by an independent decoder (zbarimg) and the SVG
+// download has the picture's size; a text too long for version 40 is refused in the page's
+// language.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -37,6 +38,9 @@ test('French and Arabic pages draw the sample and follow the text and the level'
     await page.selectOption('#tool select', 'L');
     assert.match(await message(page), /1 — 21×21/);
     if (route === routes.fr) assert.equal(await message(page), 'Version 1 — 21×21 modules');
+    // Capitals, digits and URL signs take 11 bits a pair: 23 of them fit version 1-L.
+    await type(page, 'HTTPS://EXAMPLE.COM/ABC');
+    assert.match(await message(page), /1 — 21×21/);
 
     // The canvas is white around and black in the finder's corner.
     const [coin, marge] = await page.$eval('#tool canvas', (c) => {
@@ -103,6 +107,13 @@ test('a text too long for a QR code is refused in the page language', async () =
     // One byte less fits: version 40.
     await type(page, 'x'.repeat(1273));
     assert.match(await message(page), /40 — 177×177/);
+    // Digits take 10 bits a three: 7,089 of them fit version 40-L, one more does not.
+    await page.selectOption('#tool select', 'L');
+    await type(page, '7'.repeat(7089));
+    assert.match(await message(page), /40 — 177×177/);
+    await type(page, '7'.repeat(7090));
+    if (locale === 'fr') assert.equal(await page.textContent('#tool .err'), 'Contenu trop long pour un QR code.');
+    assert.equal(await page.$eval('#tool canvas', (c) => c.width), 0);
     assert.deepEqual(problems, [], route);
     await page.close();
   }
