@@ -1,7 +1,9 @@
 // Calculator forms from a table of fields: one declaration per tool, recomputed on
 // every input. Incomplete input shows the tool's fill-in sentence and clears the
-// results instead of failing; an engine error shows in the tool's error paragraph.
-import { el, field, err } from './_ui';
+// results instead of failing; a number field holding text that is not a number is named
+// in the kit's message and nothing is computed; an engine error shows in the tool's error
+// paragraph.
+import { el, field, err, messageKit } from './_ui';
 
 // Reads a decimal typed with a comma or a point, spaces allowed as thousands
 // separators ("1 234,5"), Arabic-Indic digits and separators too ("١٢٫٥").
@@ -17,6 +19,10 @@ export function lireNombre(texte) {
   const n = Number(propre);
   return Number.isFinite(n) ? n : null;
 }
+
+// Whether a number field's text holds nothing but spaces: the one case where a null from
+// lireNombre means "left empty" rather than "not a number".
+const estVide = (texte) => String(texte ?? '').replace(/[\s\u00a0\u202f\u066c]/g, '') === '';
 
 function controle(def) {
   switch (def.type ?? 'number') {
@@ -61,12 +67,26 @@ export function calculatrice(parent, { champs, calculer, rendre, incomplet }) {
   parent.append(form, zone);
 
   const valeurs = () => Object.fromEntries(champs.map((d) => [d.key, valeur(d, inputs[d.key])]));
+  // What the fields hold as typed: "abc" and "" read alike but do not show alike.
+  const etat = () => JSON.stringify(champs.map((d) => (inputs[d.key].type === 'checkbox' ? inputs[d.key].checked : inputs[d.key].value)));
   let dernier = null;
+  const nombres = champs.filter((d) => (d.type ?? 'number') === 'number');
   const update = () => {
     const v = valeurs();
-    dernier = JSON.stringify(v);
-    const manque = champs.some((d) => (d.type ?? 'number') === 'number' && !d.optional && v[d.key] === null);
+    dernier = etat();
+    // Text that is not a number is never read as an empty field (which an optional field
+    // would count as 0): the first such field is named and marked, and nothing is computed.
+    const illisibles = nombres.filter((d) => v[d.key] === null && !estVide(inputs[d.key].value));
+    for (const d of nombres) {
+      if (illisibles.includes(d)) inputs[d.key].setAttribute('aria-invalid', 'true');
+      else inputs[d.key].removeAttribute('aria-invalid');
+    }
+    const manque = nombres.some((d) => !d.optional && v[d.key] === null);
     zone.replaceChildren();
+    if (illisibles.length) {
+      zone.append(err(messageKit('notANumber', { field: illisibles[0].label })));
+      return;
+    }
     if (manque) {
       zone.append(el('p', { class: 'fill-in', text: incomplet }));
       return;
@@ -82,7 +102,7 @@ export function calculatrice(parent, { champs, calculer, rendre, incomplet }) {
   form.addEventListener('input', update);
   // A field losing focus fires "change" with nothing new: redrawing then would swallow
   // a click on a button in the results.
-  form.addEventListener('change', () => { if (JSON.stringify(valeurs()) !== dernier) update(); });
+  form.addEventListener('change', () => { if (etat() !== dernier) update(); });
   update();
   return { update, valeurs, inputs, zone };
 }

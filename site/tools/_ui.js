@@ -67,6 +67,9 @@ function m(key, values) {
   return values ? fill(text, values) : text;
 }
 
+// A kit message of the page's locale (else the French one), its {placeholders} filled.
+export const messageKit = m;
+
 // A module's lookup function: the strings table's text for this module, else its
 // built-in French, else the key. Entries are also readable as T.key.
 export function tr(module, francais = {}) {

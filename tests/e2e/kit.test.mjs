@@ -110,3 +110,52 @@ test('calculator forms recompute on input and ask for what is missing', async ()
   assert.deepEqual(r.parsed, [12.5, 1000, -3, 1000, null, null, null, 0.5, 12.5, 1000]);
   assert.ok(r.ids.every((id) => /^f\d+$/.test(id)));
 });
+
+test('calculator forms never read text that is not a number as an empty field', async () => {
+  const r = await page.evaluate(async () => {
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
+    const { calculatrice } = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_calc?"]').getAttribute('href'));
+    const box = ui.root();
+    const appels = [];
+    // An optional field counts as 0 when emptied, as a view on this helper would count it.
+    const calc = calculatrice(box, {
+      champs: [{ key: 'prix', label: 'Preis' }, { key: 'frais', label: 'Gebühren', value: '10', optional: true }],
+      calculer: (v) => { appels.push(v); return v.prix + (v.frais ?? 0); },
+      rendre: (total, zone) => zone.append(ui.out(String(total))),
+      incomplet: 'Preis eingeben.',
+    });
+    const set = (key, v) => { calc.inputs[key].value = v; calc.inputs[key].dispatchEvent(new Event('input', { bubbles: true })); };
+    const etat = () => ({
+      text: box.querySelector('.calc-result').textContent,
+      alert: box.querySelector('.calc-result [role=alert]') !== null,
+      invalid: Object.keys(calc.inputs).filter((k) => calc.inputs[k].getAttribute('aria-invalid') === 'true'),
+    });
+    const seen = [];
+    const cases = [['prix', '100'], ['frais', 'abc'], ['frais', ' \u00a0'], ['prix', '12abc'], ['prix', ''], ['frais', '1,2,3'], ['frais', '5'], ['prix', '-']];
+    for (const [key, v] of cases) {
+      const avant = appels.length;
+      set(key, v);
+      seen.push({ ...etat(), computed: appels.length > avant });
+    }
+    // A "change" after text that reads like an empty field still redraws.
+    calc.inputs.prix.value = 'x';
+    calc.inputs.prix.dispatchEvent(new Event('change', { bubbles: true }));
+    set('prix', '');
+    calc.inputs.prix.value = 'y';
+    calc.inputs.prix.dispatchEvent(new Event('change', { bubbles: true }));
+    seen.push(etat());
+    return seen;
+  });
+  const notANumber = (label) => ({ text: `„${label}“: Geben Sie eine Zahl ein.`, alert: true, invalid: [label === 'Preis' ? 'prix' : 'frais'], computed: false });
+  assert.deepEqual(r, [
+    { text: '110', alert: false, invalid: [], computed: true },
+    notANumber('Gebühren'),
+    { text: '100', alert: false, invalid: [], computed: true },
+    notANumber('Preis'),
+    { text: 'Preis eingeben.', alert: false, invalid: [], computed: false },
+    notANumber('Gebühren'),
+    { text: 'Preis eingeben.', alert: false, invalid: [], computed: false },
+    notANumber('Preis'),
+    { text: '„Preis“: Geben Sie eine Zahl ein.', alert: true, invalid: ['prix'] },
+  ]);
+});

@@ -134,6 +134,42 @@ test('rental yield: the worked example typed in, a negative cash flow, and a mis
   }
 });
 
+test('rental yield: an emptied or unreadable price, unreadable charges and rates past 100 % are never computed', async () => {
+  for (const route of routes('rental-yield')) {
+    const french = !route.startsWith('/ar/');
+    const { page, problems } = await site.open(route);
+    const fields = page.locator('#tool .calc input[type=text]');
+    const shown = async (selector) => {
+      const t = await page.textContent(`#tool .calc-result ${selector}`);
+      if (!french) assert.ok(/[\u0600-\u06ff]/.test(t), t);
+      return t;
+    };
+    // [field, typed, the French text shown and where, or the total cost computed]: price,
+    // costs, management fee; an emptied cost counts as nothing (100,000 + 12,000 of works).
+    const cases = [
+      [0, '', 'Renseignez le prix d\'achat et le loyer mensuel pour obtenir le rendement.', '.fill-in'],
+      [0, 'abc', '« Prix d\'achat (€) » : saisissez un nombre.', '.err'],
+      [0, '100000', null, null, '120000.00 €'],
+      [1, 'abc', '« Frais d\'acquisition, notaire compris (€) » : saisissez un nombre.', '.err'],
+      [1, '', null, null, '112000.00 €'],
+      [10, '150', 'Saisissez un pourcentage entre 0 et 100.', '.err'],
+    ];
+    for (const [i, typed, message, where, cost] of cases) {
+      await type(fields.nth(i), typed);
+      if (message === null) {
+        assert.equal((await tiles(page, french)).length, 4, typed);
+        assert.ok(latin(await page.textContent('#tool .calc-result .out'), french).includes(cost), cost);
+        continue;
+      }
+      const t = await shown(where);
+      if (french) assert.equal(t, message);
+      assert.equal(await page.locator('#tool .stat').count(), 0, typed);
+    }
+    assert.deepEqual(problems, [], route);
+    await page.close();
+  }
+});
+
 test('cost per kilometre: typed distance, resale above price, electric drive, missing distance', async () => {
   for (const route of routes('car-cost-km')) {
     const french = !route.startsWith('/ar/');

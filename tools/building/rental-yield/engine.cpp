@@ -2,7 +2,6 @@
 
 #include "money.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace quorix::building {
@@ -34,18 +33,24 @@ Json calculerRendement(const Json& args) {
         if (v < 0) throw EngineError("montantNegatif", "Les montants saisis ne peuvent pas être négatifs.", {{"champ", champ}});
         return v == v ? v : 0;
     };
-    // The price and the rent are the two required figures: a negative one is a field still
-    // being typed, like an empty one.
+    // The price and the rent are the two required figures: an emptied one (null) asks for
+    // it, and so does a negative one, a field still being typed.
     auto requis = [&](const char* champ) {
         const double v = s.nombre(champ);
-        if (v < 0) refuserIncomplet(kRendementIncomplet, champ);
+        if (!(v >= 0)) refuserIncomplet(kRendementIncomplet, champ);
+        return v;
+    };
+    // Rates are shares of the year or of the rent: from 0 to 100 %; an emptied one is 0.
+    auto pourcentage = [&](const char* champ) {
+        const double v = s.nombre(champ);
+        if (v < 0 || v > 100) throw EngineError("pourcentageInvalide", "Saisissez un pourcentage entre 0 et 100.", {{"champ", champ}});
         return v == v ? v : 0;
     };
     const double prix = requis("prix"), frais = montant("frais"), agence = montant("agence"), travaux = montant("travaux"),
                  mobilier = montant("mobilier"), loyer = requis("loyer");
-    const double vacance = std::min(100.0, s.positifOuNul("vacance"));
+    const double vacance = pourcentage("vacance");
     const double taxe = montant("taxeFonciere"), assurance = montant("assurance"), copro = montant("copropriete");
-    const double gestion = s.positifOuNul("gestion"), provision = s.positifOuNul("provision"), credit = montant("credit");
+    const double gestion = pourcentage("gestion"), provision = pourcentage("provision"), credit = montant("credit");
 
     const double C = prix + frais + agence + travaux + mobilier;
     if (!(loyer > 0)) refuserIncomplet(kRendementIncomplet, "loyer");

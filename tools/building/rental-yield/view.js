@@ -45,6 +45,7 @@ const T = tr('rental-yield', {
   incomplet: 'Renseignez le prix d\'achat et le loyer mensuel pour obtenir le rendement.',
   montantNegatif: 'Les montants saisis ne peuvent pas être négatifs.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  pourcentageInvalide: 'Saisissez un pourcentage entre 0 et 100.',
 });
 
 const CHAMPS = ['prix', 'frais', 'agence', 'travaux', 'mobilier', 'loyer', 'vacance', 'taxeFonciere', 'assurance', 'copropriete',
@@ -62,7 +63,8 @@ export default async function mount(conteneur) {
   const touches = new Set();
 
   const calc = calculatrice(box, {
-    // Every amount may be emptied (read as 0); the engine says when the price or the rent is missing.
+    // Every amount and rate may be emptied (read as 0) but the price and the rent, which the
+    // engine asks for; text that is not a number is refused by the form.
     champs: CHAMPS.map((k) => ({ key: k, label: T(k), value: champ(defauts[k]), hint: HINTS[k] ? T(HINTS[k]) : undefined, optional: true })),
     incomplet: T('incomplet'),
     calculer: (v) => resultatOuIncomplet(moteur, 'rental-yield', { ...v, saisis: [...touches], locale: LANGUE }),

@@ -5,7 +5,11 @@
 // that rounded figure, as the user reads it; the healthy range (18.5 to 25) comes back in
 // the input's unit. Safe for untrusted input: a weight that is not above zero (NaN
 // included) gives an EngineError with code "poidsInvalide", a height that is not above
-// zero "tailleInvalide", an index that is infinite "horsLimites", never a crash.
+// zero "tailleInvalide"; a weight outside 10…650 kg (22…1 430 lb) gives
+// "poidsHorsPlage" and a height outside 0.5…2.8 m (20…110 in) "tailleHorsPlage", the
+// bounds of a grown person, with values `champ`, `min`, `max` and `unite` ("kg", "lb",
+// "cm" or "po", the unit the page asks in: the metric height's bounds are given in cm);
+// an index that is infinite "horsLimites"; never a crash.
 #pragma once
 
 #include <string>

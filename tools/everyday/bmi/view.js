@@ -1,7 +1,7 @@
 // Body-mass index with the WHO adult classes and the healthy weight range.
-import { root, el, stats, tr, nombre as formatNombre } from './_ui';
+import { root, el, stats, tr, fill, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur } from './_engine';
+import { chargerMoteur, messageErreur, ErreurMoteur } from './_engine';
 
 const T = tr('bmi', {
   units: 'Unités',
@@ -12,17 +12,27 @@ const T = tr('bmi', {
   bmi: 'IMC',
   range: 'Poids de forme pour cette taille',
   rangeSentence: 'Pour votre taille, un IMC entre 18,5 et 25 correspond à un poids de {min} à {max} {unit}.',
-  kg: 'kg', lb: 'lb',
+  kg: 'kg', lb: 'lb', cm: 'cm', po: 'pouces',
   fillIn: 'Saisissez votre poids et votre taille pour calculer votre IMC.',
   caution: 'Résultat indicatif pour un adulte : l’IMC ne tient compte ni de la musculature ni de la morphologie, et ne convient ni aux enfants ni pendant la grossesse. Il ne remplace pas l’avis d’un professionnel de santé.',
   class_denutrition: 'Dénutrition', class_maigreur: 'Maigreur', class_normal: 'Corpulence normale', class_surpoids: 'Surpoids',
   class_obesite1: 'Obésité modérée (classe I)', class_obesite2: 'Obésité sévère (classe II)', class_obesite3: 'Obésité massive (classe III)',
   poidsInvalide: 'Saisissez un poids supérieur à zéro.',
   tailleInvalide: 'Saisissez une taille supérieure à zéro.',
+  poidsHorsPlage: 'Saisissez un poids entre {min} et {max} {unite}.',
+  tailleHorsPlage: 'Saisissez une taille entre {min} et {max} {unite}.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
 });
 
 const nombre = (v) => formatNombre(v, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+
+// A refusal in the page's language, its bounds written as the page writes numbers and its
+// unit as the page names it.
+function refus(e) {
+  if (!(e instanceof ErreurMoteur) || !('min' in e.valeurs)) return messageErreur(e, T);
+  const { min, max, unite } = e.valeurs;
+  return fill(T(e.code), { min: formatNombre(min), max: formatNombre(max), unite: T(unite) });
+}
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
 export default async function mount(conteneur) {
@@ -40,7 +50,7 @@ export default async function mount(conteneur) {
         const metres = unites === 'metriques' ? taille / 100 : taille;
         return { ...moteur.appeler('bmi', { poids, taille: metres, unites }).valeur, unites };
       } catch (e) {
-        throw new Error(messageErreur(e, T));
+        throw new Error(refus(e));
       }
     },
     rendre: (r, zone) => {

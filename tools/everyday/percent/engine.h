@@ -5,9 +5,13 @@
 // appliquerRemise(prix, remise) the amount taken off and the final price; evolution(a, b)
 // the signed change from a to b in percent and in value, and whether it rises (b ≥ a);
 // prixAvantRemise(prixFinal, remise) the price a discount of `remise` % brought down to
-// `prixFinal`. Safe for untrusted input: a total of zero gives an EngineError with code
-// "totalNul", a starting value of zero "departNul", a discount of 100 % or more to undo
-// "remiseTropForte", and a result that is NaN or infinite "horsLimites", never a crash.
+// `prixFinal`. Safe for untrusted input: a value beyond ±10¹² gives an EngineError with
+// code "valeurHorsPlage", a percentage X beyond ±10 000 % "pourcentageHorsPlage" (both with
+// values `champ`, the argument of the percent entry, and `max`), a discount to apply
+// outside 0…100 % or a negative one to undo "remiseInvalide" (values `champ`), a total of
+// zero "totalNul", a starting value of zero "departNul", a discount of 100 % or more to
+// undo "remiseTropForte", and a result beyond ±10¹³ (well inside the range where a double
+// counts hundredths exactly), NaN or infinite "horsLimites", never a crash.
 #pragma once
 
 namespace quorix::everyday {

@@ -1,7 +1,7 @@
 // Percentages: five independent small calculators on one page.
 import { root, el, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur } from './_engine';
+import { chargerMoteur, ErreurMoteur } from './_engine';
 
 const T = tr('percent', {
   partTitle: 'Combien font X % de Y ?',
@@ -24,6 +24,9 @@ const T = tr('percent', {
   departNul: 'La valeur de départ ne peut pas être nulle.',
   remiseTropForte: 'La remise doit être inférieure à 100 %.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  valeurHorsPlage: 'Saisissez un nombre entre −{max} et {max}.',
+  pourcentageHorsPlage: 'Saisissez un pourcentage entre −{max} et {max} %.',
+  remiseInvalide: 'Saisissez une remise entre 0 et 100 %.',
 });
 
 const n = (v) => nombre(v, { maximumFractionDigits: 2 });
@@ -32,8 +35,14 @@ const n = (v) => nombre(v, { maximumFractionDigits: 2 });
 export default async function mount(conteneur) {
   const box = root(conteneur);
   const moteur = await chargerMoteur('everyday', T);
+  // A refusal that gives a bound shows it as the page writes numbers.
   const appel = (args) => {
-    return moteur.appeler('percent', args).valeur;
+    try {
+      return moteur.appeler('percent', args).valeur;
+    } catch (e) {
+      if (e instanceof ErreurMoteur && 'max' in e.valeurs) throw new Error(fill(T(e.code), { max: nombre(e.valeurs.max) }));
+      throw e;
+    }
   };
 
   const calculs = [];

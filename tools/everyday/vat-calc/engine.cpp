@@ -5,13 +5,29 @@
 #include "limites.h"
 #include "money.h"
 
+#include <cmath>
+
 namespace quorix::everyday {
 
 using core::arrondiCentimes;
 using engine::EngineError;
 
+namespace {
+
+// An amount stays within a thousand billion and the rate within 100 %, so that the gross
+// amount (at most twice that, 2 × 10¹⁴ cents) is counted to the cent exactly by a double,
+// whose whole numbers are exact up to 2⁵³ ≈ 9 × 10¹⁵.
+constexpr double kMontantMax = 1e12;
+constexpr double kTauxMax = 100;
+
+}  // namespace
+
 TvaResultat calculerTva(const TvaEntree& e) {
+    if (!(std::fabs(e.montant) <= kMontantMax))
+        throw EngineError("montantHorsPlage", "Saisissez un montant entre −1\u202f000\u202f000\u202f000\u202f000 et 1\u202f000\u202f000\u202f000\u202f000.",
+                          {{"champ", "montant"}, {"max", kMontantMax}});
     if (e.taux < 0) throw EngineError("tauxNegatif", "Le taux de TVA ne peut pas être négatif.");
+    if (!(e.taux <= kTauxMax)) throw EngineError("tauxTropEleve", "Le taux de TVA ne peut pas dépasser 100 %.", {{"champ", "taux"}, {"max", kTauxMax}});
     double ht, ttc;
     if (e.retirer) {
         ttc = e.montant;

@@ -4,8 +4,10 @@
 // calculerTva(e) takes the amount (excluding VAT when adding, including it when
 // `retirer`) and the rate in percent. Both ends are rounded to the cent and the VAT is
 // their difference, so the three figures always add up on the invoice. Safe for untrusted
-// input: a negative rate gives an EngineError with code "tauxNegatif", and an amount or
-// rate whose figures are NaN or infinite "horsLimites", never a crash.
+// input: an amount beyond ±10¹² gives an EngineError with code "montantHorsPlage", a rate
+// above 100 % "tauxTropEleve" (both with values `champ` and `max`), a negative rate
+// "tauxNegatif": within these bounds a double counts every figure to the cent exactly;
+// figures that would still be NaN or infinite give "horsLimites"; never a crash.
 //
 // tauxPredefinis() lists the preset rates by country ("fr", "be", "lu", "ch", "ma", "ca")
 // and nature ("normal", "reduit"…), in the order the page shows them.

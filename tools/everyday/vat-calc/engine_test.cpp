@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quorix::everyday {
 namespace {
 
@@ -31,6 +33,24 @@ TEST(Tva, AddAndRemove) {
     }
     EXPECT_THROW(calculerTva({100, -5, false}), EngineError);
     EXPECT_THROW(calculerTva({1.7e308, 20, false}), EngineError);
+}
+
+// Up to the largest amount taken, each figure is a whole number of cents and the VAT and
+// the net amount make the gross one exactly, whatever the rate and the direction.
+TEST(Tva, FiguresAddUpToTheCentUpToTheBound) {
+    const auto centimes = [](double v, const char* quoi) {
+        const double c = v * 100;
+        EXPECT_LT(std::fabs(c - std::round(c)), 0.05) << quoi << " " << v;
+        return std::llround(c);
+    };
+    for (double montant : {1e12, 999999999999.99, 987654321098.77, 123456789012.35, 0.01, -1e12, -999999999999.99})
+        for (double taux : {0.0, 2.1, 5.5, 8.1, 17.0, 20.0, 33.3, 100.0})
+            for (bool retirer : {false, true}) {
+                const auto r = calculerTva({montant, taux, retirer});
+                EXPECT_EQ(centimes(r.ht, "ht") + centimes(r.tva, "tva"), centimes(r.ttc, "ttc")) << montant << " " << taux << " " << retirer;
+            }
+    EXPECT_THROW(calculerTva({1e12 + 0.01, 20, false}), EngineError);
+    EXPECT_THROW(calculerTva({99999999999999999999999.0, 20, false}), EngineError);
 }
 
 TEST(Tva, Presets) {

@@ -1,7 +1,7 @@
 // VAT calculator: adds VAT to an amount or takes it out, with country rate shortcuts.
-import { root, el, stats, tr, nombre as formatNombre } from './_ui';
+import { root, el, stats, tr, fill, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur } from './_engine';
+import { chargerMoteur, ErreurMoteur } from './_engine';
 
 const T = tr('vat-calc', {
   amount: 'Montant',
@@ -23,6 +23,8 @@ const T = tr('vat-calc', {
   kind_particulier: 'taux particulier', kind_gst: 'TPS fédérale',
   tauxNegatif: 'Le taux de TVA ne peut pas être négatif.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  montantHorsPlage: 'Saisissez un montant entre −{max} et {max}.',
+  tauxTropEleve: 'Le taux de TVA ne peut pas dépasser 100 %.',
 });
 
 const DEVISES = { fr: 'EUR', be: 'EUR', lu: 'EUR', ch: 'CHF', ma: 'MAD', ca: 'CAD' };
@@ -46,7 +48,13 @@ export default async function mount(conteneur) {
     ],
     incomplet: T('fillIn'),
     calculer: ({ montant, sens, taux: t }) => {
-      return { ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t };
+      try {
+        return { ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t };
+      } catch (e) {
+        // The amount's bound as the page writes numbers.
+        if (e instanceof ErreurMoteur && e.code === 'montantHorsPlage') throw new Error(fill(T(e.code), { max: formatNombre(e.valeurs.max) }));
+        throw e;
+      }
     },
     rendre: (r, zone) => {
       zone.append(
