@@ -7,7 +7,7 @@
 //
 // `fournir` is called at click time and returns the request built from the last computed
 // state, or nothing while the input is incomplete (then the click does nothing).
-import { button, download, el, valeurDate, LOCALE } from './_ui';
+import { button, download, el, fill, valeurDate, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
 
 export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
@@ -22,22 +22,32 @@ const BOUTON = {
   de: 'Berechnungsnachweis herunterladen',
 };
 
-// The PDF of a request, with the file name the engine chose from the tool's name and the date.
+// Said under the button when the note's fonts cannot print some characters of the request
+// (they come out as "?" in the PDF): never silently.
+const NON_IMPRIMABLES = {
+  fr: 'Ces caractères ne peuvent pas être imprimés dans la note PDF et y apparaissent comme « ? » : {chars}.',
+  en: 'These characters cannot be printed in the PDF note and appear there as "?": {chars}.',
+  es: 'Estos caracteres no se pueden imprimir en la nota PDF y aparecen en ella como «?»: {chars}.',
+  pt: 'Estes caracteres não podem ser impressos na nota PDF e aparecem nela como «?»: {chars}.',
+  de: 'Diese Zeichen können im PDF-Nachweis nicht gedruckt werden und erscheinen dort als „?“: {chars}.',
+  ar: 'لا يمكن طباعة هذه الأحرف في مذكرة PDF وتظهر فيها على شكل «?»: {chars}.',
+};
+const MAX_NOMMES = 20;
+
+// The PDF of a request, with the file name the engine chose from the tool's name and the date,
+// and the characters it could not print.
 async function composerNote(n) {
   const moteur = await chargerMoteur('pdf');
   const { valeur, fichiers } = moteur.appeler('calc-note', { locale: LOCALE, date: valeurDate(), ...n });
   const [f] = fichiers;
-  return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte };
-}
-
-async function genererNote(n) {
-  const { blob, nom } = await composerNote(n);
-  download(blob, nom);
+  return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte,
+    nonImprimables: valeur.nonImprimables ?? [] };
 }
 
 export function boutonNote(fournir, libelle) {
   const texte = libelle ?? BOUTON[LOCALE] ?? BOUTON.en;
   const probleme = el('p', { class: 'err', role: 'alert', hidden: true });
+  const avis = el('p', { class: 'note note-unprintable', role: 'status', hidden: true });
   const b = button(texte, async () => {
     let demande;
     try {
@@ -48,8 +58,16 @@ export function boutonNote(fournir, libelle) {
     if (!demande) return;
     b.disabled = true;
     probleme.hidden = true;
+    avis.hidden = true;
     try {
-      await genererNote(demande);
+      const { blob, nom, nonImprimables } = await composerNote(demande);
+      if (nonImprimables.length) {
+        const liste = nonImprimables.slice(0, MAX_NOMMES).join(' ') + (nonImprimables.length > MAX_NOMMES ? ' …' : '');
+        avis.textContent = fill(NON_IMPRIMABLES[LOCALE] ?? NON_IMPRIMABLES.en, { chars: liste });
+        avis.hidden = false;
+        if (!avis.isConnected) b.after(avis);
+      }
+      download(blob, nom);
     } catch (e) {
       // Shown under the button; the state on screen is untouched.
       probleme.textContent = e?.message ?? String(e);

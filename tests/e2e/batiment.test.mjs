@@ -88,6 +88,8 @@ const cases = [
     fillIn: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
     note: [/2[.,]56 %/, /NF C 15-100/, /Saisie libre/],
     noteName: /^note-de-calcul-section-de-cable-electrique-\d{8}\.pdf$/,
+    // The note's fonts have no Greek letters: the page names them instead of printing "?" silently.
+    unprintable: ['Δ', 'ρ', 'Ω'],
   },
   {
     impl: 'stair-calc',
@@ -203,6 +205,12 @@ for (const c of cases) {
         const { name, text } = await noteText(page);
         if (french) assert.match(name, c.noteName);
         for (const re of c.note) assert.match(text, re, route);
+        const avis = page.locator('#tool .note-unprintable');
+        if (c.unprintable) {
+          const said = await avis.textContent();
+          for (const ch of c.unprintable) assert.ok(said.includes(ch), said);
+          if (french) assert.ok(said.startsWith('Ces caractères ne peuvent pas être imprimés dans la note PDF'), said);
+        } else if (french) assert.equal(await avis.count(), 0, `${route}: ${await avis.count() ? await avis.textContent() : ''}`);
       }
       await type(fields.nth(c.empty), '');
       const fillIn = await headline.textContent();

@@ -194,6 +194,33 @@ Demande lireDemande(const Json& args) {
     return d;
 }
 
+std::vector<std::string> caracteresNonImprimables(const Demande& d) {
+    std::string tout;
+    auto ajouterTexte = [&tout](const std::string& t) {
+        tout += normaliser(t);
+        tout += ' ';
+    };
+    ajouterTexte(d.outil);
+    ajouterTexte(d.objet);
+    for (const auto& h : d.hypotheses) {
+        ajouterTexte(h.libelle);
+        ajouterTexte(h.valeur);
+        ajouterTexte(h.unite);
+    }
+    for (const auto& e : d.etapes) {
+        ajouterTexte(e.libelle);
+        ajouterTexte(e.expression);
+        ajouterTexte(e.resultat);
+        ajouterTexte(e.unite);
+    }
+    ajouterTexte(d.resultat.libelle);
+    ajouterTexte(d.resultat.valeur);
+    ajouterTexte(d.resultat.unite);
+    for (const auto* t : {&d.reference, &d.prudence, &d.etabliPar})
+        if (*t) ajouterTexte(**t);
+    return charsOutsideWinAnsi(tout);
+}
+
 std::string normaliser(const std::string& text) {
     std::string out;
     for (const char32_t c : detail::decodeUtf8(text)) {

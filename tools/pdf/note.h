@@ -65,6 +65,11 @@ Demande lireDemande(const nlohmann::json& args);
 // minus sign "-", a few mathematical signs words or ASCII, invisible controls removed.
 std::string normaliser(const std::string& text);
 
+// The characters of the request that the note's fonts cannot print, even normalised (Greek
+// letters, arrows, other scripts), each once, in order of appearance: they would come out as
+// "?", so the page names them before the user relies on the document.
+std::vector<std::string> caracteresNonImprimables(const Demande& demande);
+
 // 16 upper-case hex digits: the first 8 bytes of the SHA-256 of the canonical JSON of the
 // content (tool, subject, assumptions, steps, result, reference). The date is not part of it.
 // It reveals an accidental change; anyone can recompute it, so it proves nothing about who

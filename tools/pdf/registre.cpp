@@ -59,7 +59,8 @@ void enregistrer(engine::Registry& registry) {
                   [](const engine::Call& call) {
                       const note::Demande demande = note::lireDemande(call.args);
                       engine::Result r;
-                      r.value = {{"empreinte", note::empreinte(demande)}, {"fichier", note::nomFichier(demande)}};
+                      r.value = {{"empreinte", note::empreinte(demande)}, {"fichier", note::nomFichier(demande)},
+                                 {"nonImprimables", note::caracteresNonImprimables(demande)}};
                       r.files.push_back({note::nomFichier(demande), "application/pdf", note::composerNote(demande)});
                       return r;
                   }});
