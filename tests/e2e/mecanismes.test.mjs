@@ -1,7 +1,7 @@
 // The random draw, working days and calendar file pages in the built app's site: each
 // loads in French and in Arabic without a console error, computes from typed input,
 // asks for what is missing, and the calendar file it downloads reads back with an
-// independent reader.
+// independent reader, a repeating event keeping its local hour across the change of clock.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -87,13 +87,21 @@ test('working days: May 2026 and 14 July 2029 in France', async () => {
 test('calendar file: download read back, refusals', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'quorix-ics-'));
   try {
-    for (const [route, titre, nom, refusal] of [
-      ['/creer-fichier-ics', 'Réunion, budget; 2027', 'r-union-budget-2027.ics', 'La fin doit être postérieure au début.'],
-      ['/ar/insha-malaf-ics', 'اجتماع الفريق', 'evenement.ics', 'يجب أن تكون النهاية بعد البداية.']]) {
+    for (const [route, titre, nom, refusal, lienRefuse, tabulation] of [
+      ['/creer-fichier-ics', 'Réunion, budget; 2027', 'reunion-budget-2027.ics', 'La fin doit être postérieure au début.',
+        'Le lien doit être une adresse web complète, commençant par http:// ou https://.',
+        'Le champ « Titre de l’événement » contient un caractère invisible (tabulation ou caractère de contrôle) qui ne peut pas figurer dans un fichier d’agenda : retirez-le.'],
+      ['/ar/insha-malaf-ics', 'اجتماع الفريق', 'evenement.ics', 'يجب أن تكون النهاية بعد البداية.',
+        'يجب أن يكون الرابط عنوان ويب كاملًا يبدأ بـ \u200ehttp://\u200e أو \u200ehttps://\u200e.',
+        'يحتوي الحقل «عنوان الحدث» على محرف غير مرئي (جدولة أو محرف تحكم) لا يمكن وضعه في ملف تقويم: احذفه.']]) {
       const { page, problems } = await open(route);
       await type(page, textInput(0), '');
       assert.equal(await fillIn(page), 1, 'no title asks for one');
+      await page.fill(textInput(0), 'Réu\tnion');
+      assert.equal(await page.textContent('#tool .calc-result .err'), tabulation, 'a tab in the title is named by its field');
       await type(page, textInput(0), titre);
+      await type(page, textInput(2), 'javascript:alert(1)');
+      assert.equal(await page.textContent('#tool .calc-result .err'), lienRefuse);
       await type(page, textInput(1), 'Salle 3, bâtiment B');
       await page.fill('#tool textarea', 'Ordre du jour\n1. budget');
       await type(page, textInput(2), 'https://exemple.test/a?b=1,2');
@@ -103,20 +111,28 @@ test('calendar file: download read back, refusals', async () => {
       await page.fill('#tool input[type=datetime-local] >> nth=1', '2026-07-01T11:30');
       await page.selectOption('#tool select >> nth=0', '15');
       await page.selectOption('#tool select >> nth=1', 'hebdomadaire');
-      await type(page, textInput(3), '4');
+      await type(page, textInput(3), '20');
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('#tool .actions button >> nth=0')]);
       assert.equal(download.suggestedFilename(), nom);
       const file = path.join(dir, nom);
       await download.saveAs(file);
       const bytes = readFileSync(file, 'utf8');
-      assert.match(bytes, /\r\nDTSTART:20260701T080000Z\r\nDTEND:20260701T093000Z\r\n/, 'Paris summer time written in UTC');
+      assert.match(bytes, /\r\nDTSTART;TZID=Europe\/Paris:20260701T100000\r\nDTEND;TZID=Europe\/Paris:20260701T113000\r\n/,
+        'a repeating event is written in the zone of the page');
+      assert.match(bytes, /\r\nBEGIN:VTIMEZONE\r\nTZID:Europe\/Paris\r\n/);
       assert.ok(bytes.endsWith('END:VCALENDAR\r\n'));
       const lu = JSON.parse(execFileSync('/usr/bin/python3', [oracle, file], { encoding: 'utf8' }));
       assert.equal(lu.summary, titre);
       assert.equal(lu.location, 'Salle 3, bâtiment B');
       assert.equal(lu.description, 'Ordre du jour\n1. budget');
       assert.equal(lu.url, 'https://exemple.test/a?b=1,2');
-      assert.equal(lu.rrule, 'FREQ=WEEKLY;COUNT=4');
+      assert.equal(lu.rrule, 'FREQ=WEEKLY;COUNT=20');
+      // Expanded through the file's own zone: 10:00 in Paris all along, 08:00Z in summer and
+      // 09:00Z from 28 October, as the system's time-zone database has it.
+      assert.equal(lu.tzid, 'Europe/Paris');
+      assert.equal(lu.occurrences.length, 20);
+      assert.deepEqual(lu.occurrences, lu.occurrencesSystemZone);
+      assert.deepEqual([lu.occurrences[16][0], lu.occurrences[17][0]], ['20261021T080000Z', '20261028T090000Z']);
       assert.equal(lu.alarms[0].trigger_minutes, 15);
       assert.match(lu.uid, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
 

@@ -149,22 +149,124 @@ TEST(Ics, RefusalsAndNames) {
         EXPECT_EQ(codeDe([&] { genererIcs(e); }), r.code) << r.about;
     }
     struct Nom {
-        const char* titre;
-        const char* nom;
+        std::string titre, nom;
     } noms[] = {
-        {"Réunion d'équipe", "r-union-d-quipe.ics"}, {"  --Point HEBDO 2026--  ", "point-hebdo-2026.ics"},
-        {"", "evenement.ics"}, {"été", "t.ics"}, {"!!!", "evenement.ics"},
+        {"Réunion d'équipe", "reunion-d-equipe.ics"}, {"  --Point HEBDO 2026--  ", "point-hebdo-2026.ics"},
+        {"", "evenement.ics"}, {"été", "ete.ics"}, {"!!!", "evenement.ics"},
+        {"Œuvres, Straße & Ça Ærø — Łódź Đà Nẵng", "oeuvres-strasse-ca-aero-lodz-da-nang.ics"},
+        {"e\u0301te\u0301 (accents typed apart)", "ete-accents-typed-apart.ics"},
+        {"اجتماع الفريق", "evenement.ics"}, {"Встреча 2026", "evenement-2026.ics"},
+        // 400 characters: the stem stops after the last whole word within 60 characters.
+        {[] {
+             std::string t;
+             while (t.size() < 400) t += "Réunion équipe ";
+             return t;
+         }(),
+         "reunion-equipe-reunion-equipe-reunion-equipe-reunion-equipe.ics"},
+        {std::string(100, 'x') + " fin", std::string(60, 'x') + ".ics"},
     };
     for (const auto& n : noms) EXPECT_EQ(nomFichierIcs(n.titre), n.nom) << n.titre;
     Suite s{{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}};
     EXPECT_EQ(uuidAleatoire(s.source()), "ffffffff-ffff-4fff-bfff-ffffffffffff");
 }
 
+// What the caller gives lands on content lines of its own: nothing in it may end a line,
+// hide in it, or make the link anything but a web address.
+TEST(Ics, CallerValuesCannotBreakOutOfTheirLine) {
+    struct Refus {
+        const char* about;
+        std::function<void(EvenementIcs&)> changer;
+        const char* code;
+        const char* champ;  // "" when the refusal names none
+    } refus[] = {
+        {"CR LF in the UID would add a property", [](EvenementIcs& e) { e.uid = "abc\r\nATTACH:https://x.test/a"; }, "caractereInterdit", "uid"},
+        {"a lone LF in the UID", [](EvenementIcs& e) { e.uid = "abc\nX"; }, "caractereInterdit", "uid"},
+        {"a line break inside the title", [](EvenementIcs& e) { e.titre = "Réunion\r\nATTACH:x"; }, "caractereInterdit", "titre"},
+        {"a tab inside the title", [](EvenementIcs& e) { e.titre = "Ré\tunion"; }, "caractereInterdit", "titre"},
+        {"DEL in the place", [](EvenementIcs& e) { e.lieu = "Salle\x7f" "3"; }, "caractereInterdit", "lieu"},
+        {"U+2028 in the place", [](EvenementIcs& e) { e.lieu = "Salle\u2028" "3"; }, "caractereInterdit", "lieu"},
+        {"U+0085 (a C1 line break) in the title", [](EvenementIcs& e) { e.titre = "a\u0085" "b"; }, "caractereInterdit", "titre"},
+        {"a control character in the description", [](EvenementIcs& e) { e.description = "Ligne 1\nLigne\x01" "2"; }, "caractereInterdit", "description"},
+        {"ESC in the description", [](EvenementIcs& e) { e.description = "\x1b[31mrouge"; }, "caractereInterdit", "description"},
+        {"a line break in the link", [](EvenementIcs& e) { e.lien = "https://a.test/\r\nATTACH:x"; }, "lienInvalide", ""},
+        {"U+2029 in the link", [](EvenementIcs& e) { e.lien = "https://a.test/\u2029x"; }, "lienInvalide", ""},
+        {"javascript:", [](EvenementIcs& e) { e.lien = "javascript:alert(1)"; }, "lienNonWeb", ""},
+        {"JavaScript: in mixed case", [](EvenementIcs& e) { e.lien = "JavaScript://%0Aalert(1)"; }, "lienNonWeb", ""},
+        {"data:", [](EvenementIcs& e) { e.lien = "data:text/html,<script>alert(1)</script>"; }, "lienNonWeb", ""},
+        {"file:", [](EvenementIcs& e) { e.lien = "file:///etc/passwd"; }, "lienNonWeb", ""},
+        {"another scheme", [](EvenementIcs& e) { e.lien = "ftp://exemple.test/a"; }, "lienNonWeb", ""},
+        {"no scheme", [](EvenementIcs& e) { e.lien = "exemple.test/agenda"; }, "lienNonWeb", ""},
+        {"a scheme without //", [](EvenementIcs& e) { e.lien = "https:exemple.test"; }, "lienNonWeb", ""},
+        {"no host", [](EvenementIcs& e) { e.lien = "https:///agenda"; }, "lienNonWeb", ""},
+        {"a user but no host", [](EvenementIcs& e) { e.lien = "http://moi@/agenda"; }, "lienNonWeb", ""},
+        {"a space in the host", [](EvenementIcs& e) { e.lien = "https://exem ple.test/"; }, "lienNonWeb", ""},
+        {"a port that is not a number", [](EvenementIcs& e) { e.lien = "https://exemple.test:http/"; }, "lienNonWeb", ""},
+        {"a line break in the time stamp", [](EvenementIcs& e) { e.horodatage = "20261215T083000Z\r\nX:y"; }, "argument", "horodatage"},
+        {"a time stamp that does not exist", [](EvenementIcs& e) { e.horodatage = "20260230T083000Z"; }, "argument", "horodatage"},
+    };
+    for (const auto& r : refus) {
+        auto e = base();
+        r.changer(e);
+        try {
+            genererIcs(e);
+            ADD_FAILURE() << r.about << ": accepted";
+        } catch (const engine::EngineError& x) {
+            EXPECT_EQ(x.code, r.code) << r.about;
+            EXPECT_EQ(x.values.value("champ", ""), r.champ) << r.about;
+        }
+    }
+
+    struct Accepte {
+        const char* about;
+        std::function<void(EvenementIcs&)> changer;
+        const char* ligne;
+    } acceptes[] = {
+        {"line breaks typed in the description are written \\n", [](EvenementIcs& e) { e.description = "a\r\nb\rc\nd\u2028" "e\u2029" "f"; },
+         "DESCRIPTION:a\\nb\\nc\\nd\\ne\\nf"},
+        {"tabs and line breaks around a value are dropped", [](EvenementIcs& e) { e.titre = "\t Réunion \r\n"; }, "SUMMARY:Réunion"},
+        {"the scheme in any case, written in lower case", [](EvenementIcs& e) { e.lien = "HTTPS://Exemple.test/Agenda"; },
+         "URL:https://Exemple.test/Agenda"},
+        {"a user, a port, an IPv6 host", [](EvenementIcs& e) { e.lien = "http://moi@[2001:db8::1]:8080/a"; }, "URL:http://moi@[2001:db8::1]:8080/a"},
+        {"a host in another script", [](EvenementIcs& e) { e.lien = "https://café.exemple/été"; }, "URL:https://café.exemple/été"},
+    };
+    for (const auto& a : acceptes) {
+        auto e = base();
+        a.changer(e);
+        const auto l = lignes(genererIcs(e));
+        EXPECT_NE(std::find(l.begin(), l.end(), a.ligne), l.end()) << a.about;
+    }
+}
+
+const auto kOracle = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "tests/everyday/ics_oracle.py";
+
+bool oracleAbsent() {
+    return !std::filesystem::exists("/usr/bin/python3") ||
+           std::system("/usr/bin/python3 -c 'import icalendar, dateutil, zoneinfo' 2>/dev/null") != 0;
+}
+
+// What a command prints, and whether it exited with 0.
+std::pair<std::string, bool> sortieDe(const std::string& commande) {
+    FILE* p = popen(commande.c_str(), "r");
+    if (p == nullptr) return {"", false};
+    std::string sortie;
+    char tampon[4096];
+    for (std::size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;) sortie.append(tampon, n);
+    return {sortie, pclose(p) == 0};
+}
+
+// The entry's file read back by the oracle.
+engine::Json luParOracle(const std::vector<std::uint8_t>& octets) {
+    const auto chemin = std::filesystem::temp_directory_path() / ("quorix-ics-" + std::to_string(::getpid()) + ".ics");
+    std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+    const auto [sortie, ok] = sortieDe("/usr/bin/python3 " + kOracle.string() + " " + chemin.string());
+    std::filesystem::remove(chemin);
+    EXPECT_TRUE(ok) << sortie;
+    return ok ? engine::Json::parse(sortie) : engine::Json::object();
+}
+
 // The file read back by an independent reader (the icalendar package).
 TEST(Ics, IndependentReaderAgrees) {
-    const auto script = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "tests/everyday/ics_oracle.py";
-    if (!std::filesystem::exists("/usr/bin/python3") || std::system("/usr/bin/python3 -c 'import icalendar' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-icalendar is not installed";
+    if (oracleAbsent()) GTEST_SKIP() << "python3-icalendar or python3-dateutil is not installed";
     auto e = base();
     e.titre = std::string(90, 'T') + " — café; réunion, \\ suite";
     e.lieu = "Salle 3, bâtiment B";
@@ -190,18 +292,8 @@ TEST(Ics, IndependentReaderAgrees) {
     EXPECT_EQ(fichiers[0].name, nomFichierIcs(e.titre));
     EXPECT_EQ(std::string(fichiers[0].bytes.begin(), fichiers[0].bytes.end()), r["value"]["texte"].get<std::string>());
 
-    const auto chemin = std::filesystem::temp_directory_path() / ("quorix-ics-" + std::to_string(::getpid()) + ".ics");
-    std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(fichiers[0].bytes.data()), fichiers[0].bytes.size());
-    const std::string commande = "/usr/bin/python3 " + script.string() + " " + chemin.string();
-    FILE* p = popen(commande.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string sortie;
-    char tampon[4096];
-    for (std::size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;) sortie.append(tampon, n);
-    const int statut = pclose(p);
-    std::filesystem::remove(chemin);
-    ASSERT_EQ(statut, 0) << sortie;
-    const auto lu = engine::Json::parse(sortie);
+    const auto lu = luParOracle(fichiers[0].bytes);
+    ASSERT_FALSE(lu.empty());
     EXPECT_EQ(lu["summary"], e.titre);
     EXPECT_EQ(lu["location"], e.lieu);
     EXPECT_EQ(lu["description"], e.description);
@@ -215,6 +307,77 @@ TEST(Ics, IndependentReaderAgrees) {
     ASSERT_EQ(lu["alarms"].size(), 1u);
     EXPECT_EQ(lu["alarms"][0]["trigger_minutes"], 1440);
     EXPECT_EQ(lu["alarms"][0]["description"], e.titre);
+    // Without a zone, a repeating event stays in UTC: six months at 08:00Z.
+    ASSERT_EQ(lu["occurrences"].size(), 6u);
+    EXPECT_EQ(lu["occurrences"][5], engine::Json::array({"20261003T080000Z", "20261003T093000Z"}));
+}
+
+// A repeating event in its zone: the oracle expands the rule through the file's own
+// VTIMEZONE and through the system's time-zone database, which must agree occurrence by
+// occurrence across the changes of clock, north and south, in a zone that dropped its
+// daylight time during the span and in one that has none. The zone's changes handed to
+// the engine come from that database too, as the page takes them from the browser's.
+TEST(Ics, RepeatingEventsKeepTheirLocalHour) {
+    if (oracleAbsent()) GTEST_SKIP() << "python3-icalendar or python3-dateutil is not installed";
+    struct Cas {
+        const char* about;
+        const char* zone;
+        const char* debut;
+        const char* fin;
+        const char* repetition;
+        int occurrences;
+        const char* jusqua;  // a UTC date past a year after the last end
+        std::vector<std::pair<std::size_t, const char*>> debuts;  // occurrence → its start in UTC
+        std::vector<std::string> lignes = {};                     // lines the file holds
+    } cas[] = {
+        {"Paris, weekly at 10:00 across the autumn change: 08:00Z, then 09:00Z", "Europe/Paris", "2026-10-13T10:00",
+         "2026-10-13T11:00", "hebdomadaire", 4, "2028-01-01", {{0, "20261013T080000Z"}, {1, "20261020T080000Z"}, {2, "20261027T090000Z"}},
+         {"RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"}},
+        {"Paris, weekly from the day of the spring change: the October changes of the span (26th, 25th) are the last Sunday, "
+         "not the fourth",
+         "Europe/Paris", "2026-03-29T10:00", "2026-03-29T11:00", "hebdomadaire", 3, "2027-06-01", {{0, "20260329T080000Z"}},
+         {"RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
+        {"Paris, monthly on the 31st: months without one are skipped, spring is crossed", "Europe/Paris", "2026-01-31T10:00",
+         "2026-01-31T10:30", "mensuelle", 5, "2027-10-01", {{0, "20260131T090000Z"}, {1, "20260331T080000Z"}, {4, "20260831T080000Z"}}},
+        {"Sydney, weekly at 18:30 across the October start of daylight time", "Australia/Sydney", "2026-09-22T18:30",
+         "2026-09-22T20:00", "hebdomadaire", 4, "2027-12-01", {{1, "20260929T083000Z"}, {2, "20261006T073000Z"}}},
+        {"Santiago, daily at 09:00 across the April end of daylight time (a Sunday on or after the 2nd)", "America/Santiago",
+         "2027-04-01T09:00", "2027-04-01T10:00", "quotidienne", 6, "2028-06-01", {{2, "20270403T120000Z"}, {3, "20270404T130000Z"}}},
+        {"São Paulo, weekly from October 2017: daylight time began on the third Sunday of October, in November in 2018, "
+         "and was dropped in 2019",
+         "America/Sao_Paulo", "2017-10-02T10:00", "2017-10-02T11:00", "hebdomadaire", 120, "2021-03-01",
+         {{0, "20171002T130000Z"}, {3, "20171023T120000Z"}, {55, "20181022T130000Z"}, {57, "20181105T120000Z"}, {109, "20191104T130000Z"}}},
+        {"Tokyo, no change of clock: one observance", "Asia/Tokyo", "2026-10-13T10:00", "2026-10-13T11:00", "hebdomadaire", 10,
+         "2028-01-01", {{0, "20261013T010000Z"}, {9, "20261215T010000Z"}}},
+    };
+    engine::Registry registry;
+    enregistrer_ics_generator(registry);
+    for (const auto& c : cas) {
+        const auto texte = [&](const char* jusqua) {
+            const auto [z, ok] = sortieDe("/usr/bin/python3 " + kOracle.string() + " --zone " + c.zone + " " + c.debut + " " + c.fin + " " + jusqua);
+            EXPECT_TRUE(ok) << z;
+            const auto zone = engine::Json::parse(z);
+            engine::Json args = {{"titre", "Cours"}, {"debut", c.debut}, {"fin", c.fin}, {"decalageDebut", zone["decalageDebut"]},
+                                 {"decalageFin", zone["decalageFin"]}, {"repetition", c.repetition}, {"occurrences", c.occurrences},
+                                 {"uid", "0f8fad5b-d9cb-469f-a165-70867728950e"}, {"horodatage", "20261215T083000Z"}, {"fuseau", c.zone},
+                                 {"transitions", zone["transitions"]}};
+            std::vector<engine::File> fichiers;
+            const auto r = engine::runToJson(registry, "ics-generator", {args}, fichiers);
+            EXPECT_TRUE(r["ok"]) << c.about << ": " << r.dump();
+            return fichiers.empty() ? std::vector<std::uint8_t>{} : fichiers[0].bytes;
+        };
+        const auto octets = texte(c.jusqua);
+        ASSERT_FALSE(octets.empty()) << c.about;
+        EXPECT_EQ(octets, texte("2040-01-01")) << c.about << ": changes past the span leave the file as it is";
+        const auto lu = luParOracle(octets);
+        ASSERT_FALSE(lu.empty()) << c.about;
+        EXPECT_EQ(lu["tzid"], c.zone) << c.about;
+        ASSERT_EQ(lu["occurrences"].size(), static_cast<std::size_t>(c.occurrences)) << c.about;
+        EXPECT_EQ(lu["occurrences"], lu["occurrencesSystemZone"]) << c.about;
+        for (const auto& [i, debut] : c.debuts) EXPECT_EQ(lu["occurrences"][i][0], debut) << c.about << ": occurrence " << i;
+        const auto l = lignes(std::string(octets.begin(), octets.end()));
+        for (const auto& x : c.lignes) EXPECT_NE(std::find(l.begin(), l.end(), x), l.end()) << c.about << ": " << x;
+    }
 }
 
 }  // namespace

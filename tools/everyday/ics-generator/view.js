@@ -1,6 +1,8 @@
 // Calendar event file: the form becomes an .ics text (written by the engine), shown,
-// downloadable and copyable. Local times become UTC with the offsets of this computer's
-// time zone at each instant.
+// downloadable and copyable. A single event's local times become UTC with the offsets of
+// this computer's time zone at each instant; a repeating one is written in that zone,
+// whose changes of clock over the span of the repetition are read here from the platform
+// and handed to the engine.
 import { root, el, out, button, download, copy, tr, valeurDateHeure } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
@@ -26,14 +28,19 @@ const T = tr('ics-generator', {
   download: 'Télécharger le fichier .ics',
   copyText: 'Copier le texte',
   ready: 'Fichier prêt : {nom}. Ouvrez-le avec votre agenda ou importez-le dans votre messagerie.',
-  timezone: 'Les heures sont celles du fuseau de cet ordinateur ({zone}) et sont écrites en temps universel dans le fichier.',
+  timezone: 'Les heures sont celles du fuseau de cet ordinateur ({zone}) : un événement unique est écrit en temps universel, un événement répété dans ce fuseau, avec ses changements d’heure, pour garder son heure toute l’année.',
   titreManquant: 'Donnez un titre à l’événement.',
   datesManquantes: 'Indiquez une date de début et une date de fin.',
   finAvantDebut: 'La fin doit être postérieure au début.',
   dateInvalide: 'Saisissez une date valide (entre 1583 et 9999).',
   occurrences: 'Le nombre de répétitions doit être compris entre 1 et 999.',
   lienInvalide: 'Le lien ne doit contenir ni retour à la ligne ni caractère de contrôle.',
+  lienNonWeb: 'Le lien doit être une adresse web complète, commençant par http:// ou https://.',
+  caractereInterdit: 'Le champ « {champ} » contient un caractère invisible (tabulation ou caractère de contrôle) qui ne peut pas figurer dans un fichier d’agenda : retirez-le.',
 });
+
+// The label of the field that a refusal names.
+const libelles = { titre: 'title', lieu: 'place', description: 'description' };
 
 const local = (d) => valeurDateHeure(d);
 // Tomorrow at the next full hour, for one hour.
@@ -47,8 +54,60 @@ const finDefaut = new Date(debutDefaut.getTime() + 3600_000);
 // which the platform reads as local time).
 const decalage = (valeur) => {
   const d = new Date(valeur);
-  return Number.isNaN(d.getTime()) ? 0 : -d.getTimezoneOffset();
+  return Number.isNaN(d.getTime()) ? 0 : Math.round(-d.getTimezoneOffset());
 };
+
+// This computer's zone, by the name the platform gives it.
+const zoneDuPoste = Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
+const JOUR = 86400_000;
+
+// The changes of this computer's offset between two instants (ms), as the engine takes
+// them: {instant (s), avant, apres (minutes east)}. The offset is read once a day (once a
+// week over centuries, for a yearly event repeated hundreds of times: changes of clock
+// lie months apart), and each change found is narrowed down to the second.
+function changementsHeure(de, a) {
+  const offset = (s) => Math.round(-new Date(s * 1000).getTimezoneOffset());
+  const liste = [];
+  let t = Math.floor(de / 1000);
+  const fin = Math.ceil(a / 1000);
+  const pas = (a - de > 300 * 366 * JOUR ? 7 : 1) * JOUR / 1000;
+  let avant = offset(t);
+  while (t < fin) {
+    const u = Math.min(t + pas, fin);
+    const apres = offset(u);
+    if (apres !== avant) {
+      let bas = t, haut = u;
+      while (haut - bas > 1) {
+        const milieu = Math.floor((bas + haut) / 2);
+        if (offset(milieu) === avant) bas = milieu;
+        else haut = milieu;
+      }
+      liste.push({ instant: haut, avant, apres });
+    }
+    t = u;
+    avant = apres;
+  }
+  return liste;
+}
+
+// The changes the engine needs for a repeating event: from a year before its start to a
+// year after its last end. The last start is bounded without expanding the rule: a month
+// without the day (the 29th to the 31st) is skipped, so is a year without 29 February.
+let memo = { cle: '', liste: [] };
+function changementsPour(v) {
+  const debut = new Date(v.debut).getTime(), fin = new Date(v.fin).getTime();
+  if (Number.isNaN(debut) || Number.isNaN(fin)) return [];
+  const d = new Date(debut);
+  const n = v.occurrences ?? 10;
+  if (!(n >= 1 && n <= 999)) return [];  // refused by the engine before it reads them
+  const jours = { quotidienne: n, hebdomadaire: 7 * n, mensuelle: 31 * n * (d.getDate() > 28 ? 2 : 1),
+    annuelle: 366 * n * (d.getMonth() === 1 && d.getDate() === 29 ? 8 : 1) }[v.repetition] ?? 0;
+  const limite = Date.UTC(9999, 11, 31);
+  const de = debut - 368 * JOUR, a = Math.min(debut + jours * JOUR + Math.max(fin - debut, 0) + 368 * JOUR, limite);
+  const cle = `${de}:${a}`;
+  if (memo.cle !== cle) memo = { cle, liste: changementsHeure(de, a) };
+  return memo.liste;
+}
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
 export default async function mount(conteneur) {
@@ -82,14 +141,20 @@ export default async function mount(conteneur) {
       if (!v.titre.trim() || !v.debut || !v.fin) return null;
       if (v.repetition !== 'aucune' && v.occurrences === null) return null;
       try {
+        const dansLeFuseau = !v.journee && v.repetition !== 'aucune' && zoneDuPoste !== '';
         const { valeur, fichiers } = moteur.appeler('ics-generator', {
           titre: v.titre, lieu: v.lieu, description: v.description, lien: v.lien, journee: v.journee, occupe: v.occupe,
           debut: v.debut, fin: v.fin, decalageDebut: v.journee ? 0 : decalage(v.debut), decalageFin: v.journee ? 0 : decalage(v.fin),
           rappel: Number(v.rappel), repetition: v.repetition, occurrences: v.occurrences ?? 10, statut: v.statut, uid,
+          ...(dansLeFuseau ? { fuseau: zoneDuPoste, transitions: changementsPour(v) } : {}),
         });
         produit = { ...valeur, octets: fichiers[0].octets };
         return produit;
       } catch (e) {
+        if (e?.code === 'caractereInterdit') {
+          const champ = libelles[e.valeurs?.champ];
+          throw new Error(T('caractereInterdit').replace('{champ}', champ ? T(champ) : e.valeurs?.champ ?? ''));
+        }
         throw new Error(messageErreur(e, T));
       }
     },
@@ -126,8 +191,7 @@ export default async function mount(conteneur) {
   adapter();
   debut.value = local(debutDefaut);
   fin.value = local(finDefaut);
-  const zone = Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
-  box.append(el('p', { class: 'note', text: T('timezone').replace('{zone}', zone) }));
+  box.append(el('p', { class: 'note', text: T('timezone').replace('{zone}', zoneDuPoste) }));
   calc.update();
   majActions();
   return { update: calc.update };
