@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "security.h"
 #include "sha256.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,21 +15,7 @@ namespace quorix::site {
 
 using nlohmann::json;
 
-std::string esc(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string esc(std::string_view text) { return core::echapperHtml(text); }
 
 std::map<std::string, std::string> versionModules(std::map<std::string, std::string>& modules) {
     static const std::regex specifier(R"(((?:from\s+|import\(\s*)')\./([a-z0-9_-]+)(?:\?v=[0-9a-z]+)?('))");

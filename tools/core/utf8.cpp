@@ -58,4 +58,20 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string echapperHtml(std::string_view texte) {
+    std::string out;
+    out.reserve(texte.size() + 16);
+    for (char c : texte) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace quorix::core

@@ -16,4 +16,8 @@ std::string toValidUtf8(std::string_view bytes);
 // need valid text replace surrogates first. A value beyond U+10FFFF is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
+// Text escaped for HTML content and quoted attribute values: & < > " ' (the one HTML escaper:
+// the page generator and every engine that writes HTML use it).
+std::string echapperHtml(std::string_view texte);
+
 }  // namespace quorix::core

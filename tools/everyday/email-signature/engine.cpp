@@ -109,21 +109,7 @@ std::string siteAffiche(const std::string& saisie) {
 
 }  // namespace
 
-std::string echapperHtml(std::string_view texte) {
-    std::string out;
-    out.reserve(texte.size());
-    for (char c : texte) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string echapperHtml(std::string_view texte) { return core::echapperHtml(texte); }
 
 std::string lienWeb(const std::string& saisie) {
     const std::string s = nettoyer(saisie);

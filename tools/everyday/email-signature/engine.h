@@ -54,7 +54,7 @@ constexpr std::size_t kChampMax = 200;         // characters per field
 // "logoTropGrand", "logoTropLourd".
 Signature construireSignature(const SignatureEntree& e);
 
-// Text escaped for HTML content and quoted attribute values: & < > " '.
+// Text escaped for HTML content and quoted attribute values (core::echapperHtml).
 std::string echapperHtml(std::string_view texte);
 
 // The link of a web address as typed: "www.exemple.fr" → "https://www.exemple.fr".
