@@ -103,6 +103,29 @@ export function el(tag, attrs = {}, children) {
   return node;
 }
 
+// A value kept in its own reading order inside text of the other direction: a phone
+// number, an address, a code, a file name in an Arabic sentence. `dir` is "ltr" for values
+// always written left to right, "auto" for those that may be in any script (the value's
+// first strong letter decides).
+export const isole = (texte, dir = 'ltr') => el('bdi', { dir, text: String(texte ?? '') });
+
+// A text's {placeholders} filled with strings or nodes (an isolated value): the pieces to
+// append to an element, in order. A placeholder without a value is left out, as in fill.
+export function remplir(texte, valeurs = {}) {
+  const morceaux = [];
+  let fin = 0;
+  for (const m of texte.matchAll(/\{(\w+)\}/g)) {
+    if (m.index > fin) morceaux.push(texte.slice(fin, m.index));
+    const v = valeurs[m[1]];
+    // A node named twice is appended twice as a copy: a node has one place in a document.
+    if (v instanceof Node) morceaux.push(morceaux.includes(v) ? v.cloneNode(true) : v);
+    else if (v !== undefined && v !== null) morceaux.push(String(v));
+    fin = m.index + m[0].length;
+  }
+  if (fin < texte.length) morceaux.push(texte.slice(fin));
+  return morceaux;
+}
+
 let filet = false;
 let dernierFilet = null;
 
@@ -175,6 +198,9 @@ export function filePicker(accept, onFiles, multiple, capture) {
   const recevoir = (files, memoriser = true) => {
     const list = [...files];
     status.textContent = list.length === 0 ? t('noFile') : list.length === 1 ? list[0].name : `${list.length} ${t('filesSelected')}`;
+    // A file's name keeps its own order on a page of the other direction.
+    if (list.length === 1) status.dir = 'auto';
+    else status.removeAttribute('dir');
     if (memoriser && list.length) {
       const h = historique();
       h.unshift(list);

@@ -4,7 +4,7 @@
 // keep a typed "<b>" as text. The downloaded HTML is read back by Python's HTML parser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { deflateSync } from 'node:zlib';
 import os from 'node:os';
@@ -51,6 +51,74 @@ r.feed(open(sys.argv[1], encoding='utf-8').read())
 print(json.dumps({'tags': sorted(r.tags), 'unstyled': r.unstyled, 'name': r.name, 'bold': r.bold,
                   'links': r.links, 'image': r.image, 'dir': r.dir}))
 `;
+
+// Reads a signature file for the direction each text is laid out in: every text of the body
+// with the dir of its nearest element that has one.
+const DIRECTIONS = `
+import html.parser, json, sys
+class Reader(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.stack, self.texts = [], []
+    def handle_starttag(self, tag, attrs):
+        if tag not in ('img', 'br', 'meta'): self.stack.append((tag, dict(attrs).get('dir')))
+    def handle_endtag(self, tag):
+        while self.stack and self.stack.pop()[0] != tag: pass
+    def handle_data(self, data):
+        if data.strip() and any(t == 'body' for t, _ in self.stack):
+            self.texts.append([data, next((d for _, d in reversed(self.stack) if d), None)])
+r = Reader()
+r.feed(open(sys.argv[1], encoding='utf-8').read())
+print(json.dumps(r.texts, ensure_ascii=False))
+`;
+
+// Lays each line of a text file out as a right-to-left paragraph with FriBidi, the
+// bidirectional algorithm of the desktop's text stack, and gives what is seen from left to
+// right, the isolate controls left out.
+const FRIBIDI = '/usr/lib/x86_64-linux-gnu/libfribidi.so.0';
+const VISUEL = `
+import ctypes, json, sys
+lib = ctypes.CDLL(sys.argv[2])
+lib.fribidi_log2vis.restype = ctypes.c_int8
+seen = []
+for line in open(sys.argv[1], encoding='utf-8').read().split(chr(10)):
+    n = len(line)
+    src = (ctypes.c_uint32 * max(n, 1))(*map(ord, line))
+    vis = (ctypes.c_uint32 * max(n, 1))()
+    base = ctypes.c_uint32(0x111)  # FRIBIDI_PAR_RTL
+    if n and lib.fribidi_log2vis(src, n, ctypes.byref(base), vis, None, None, None) == 0: sys.exit('fribidi failed')
+    seen.append(''.join(chr(c) for c in vis[:n] if not 0x2066 <= c <= 0x2069))
+print(json.dumps(seen, ensure_ascii=False))
+`;
+
+// Where the words of a value are drawn, the value found in an element's text: the left edge
+// of each word's first character. Words read in logical order have rising edges.
+function bords(element, valeur) {
+  const doc = element.ownerDocument;
+  const textes = [];
+  const w = doc.createTreeWalker(element, 4);
+  for (let n = w.nextNode(); n; n = w.nextNode()) textes.push(n);
+  const tout = textes.map((n) => n.data).join('');
+  const pieces = valeur.split(' ');
+  let depuis = tout.indexOf(valeur);
+  if (depuis < 0) return [null];
+  return pieces.map((p) => {
+    let i = tout.indexOf(p, depuis);
+    if (i < 0) return null;
+    depuis = i + p.length;
+    for (const n of textes) {
+      if (i < n.data.length) {
+        const r = doc.createRange();
+        r.setStart(n, i);
+        r.setEnd(n, i + 1);
+        return r.getBoundingClientRect().left;
+      }
+      i -= n.data.length;
+    }
+    return null;
+  });
+}
+const enOrdre = (xs) => xs.every((x, i) => x !== null && (i === 0 || x > xs[i - 1]));
 
 const site = siteUnderTest({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
 const open = site.open;
@@ -213,4 +281,66 @@ test('e-mail signature: live preview, logo reduced to 120 px, clipboard, and an 
     assert.deepEqual(problems, [], route);
     await page.close();
   }
+});
+
+test('e-mail signature on the Arabic page: phone, e-mail, web and postal addresses keep their order in the fields, the preview, the text and both files', async () => {
+  const { page, problems } = await open(arabic('quotidien', 'email-signature'));
+  const inputs = page.locator('#tool input[type=text]');
+  const frame = page.frameLocator('#tool iframe.signature-preview');
+  const valeurs = {
+    telephone: '+33 6 12 34 56 78', email: 'salma.benali@exemple.fr', site: 'www.exemple.fr', adresse: '12 rue des Lilas, 75011 Paris',
+  };
+  await type(inputs.nth(0), 'سلمى بن علي');
+  await type(inputs.nth(3), valeurs.telephone);
+  await type(inputs.nth(4), valeurs.email);
+  await type(inputs.nth(5), valeurs.site);
+  await type(inputs.nth(6), valeurs.adresse);
+
+  // The fields: left to right for the phone, the addresses and the colour; the postal
+  // address follows its script, so an Arabic one stays right to left.
+  const sens = () => inputs.evaluateAll((es) => es.map((e) => getComputedStyle(e).direction));
+  assert.deepEqual(await sens(), ['rtl', 'rtl', 'rtl', 'ltr', 'ltr', 'ltr', 'ltr', 'ltr']);
+  await type(inputs.nth(6), '١٢ شارع الزيتون، تونس');
+  assert.equal((await sens())[6], 'rtl');
+  await type(inputs.nth(6), valeurs.adresse);
+
+  // On screen, in the preview and in the text version, each value's words are drawn left to
+  // right in the order typed ("+33" leftmost, "78" rightmost), each inside an isolating element.
+  for (const [ou, zone] of [['preview', frame.locator('body')], ['text version', page.locator('#tool .calc-result .out')]])
+    for (const [cle, v] of Object.entries(valeurs))
+      assert.ok(enOrdre(await zone.evaluate(bords, v)), `${cle} in the ${ou}`);
+  assert.deepEqual(await frame.locator('a').evaluateAll((es) => es.map((e) => [e.textContent, e.dir])),
+    [[valeurs.telephone, 'ltr'], [valeurs.email, 'ltr'], [valeurs.site, 'ltr']]);
+
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'signature-'));
+  try {
+    const buttons = page.locator('#tool .actions button');
+    const fichier = async (n, nom) => {
+      const [download] = await Promise.all([page.waitForEvent('download'), buttons.nth(n).click()]);
+      assert.equal(download.suggestedFilename(), nom);
+      await download.saveAs(path.join(dir, nom));
+      return path.join(dir, nom);
+    };
+    // The HTML read by Python's parser: each value under an element that sets its direction.
+    const html = await fichier(1, 'signature.html');
+    const textes = Object.fromEntries(JSON.parse(execFileSync('python3', ['-c', DIRECTIONS, html], { encoding: 'utf8' })));
+    assert.deepEqual(textes, {
+      'سلمى بن علي': 'rtl', [valeurs.telephone]: 'ltr', [valeurs.email]: 'ltr', [valeurs.site]: 'ltr', [valeurs.adresse]: 'auto',
+    });
+
+    // The text version: isolates around the values, and laid out right to left by FriBidi
+    // each value line reads as typed.
+    const txt = await fichier(2, 'signature.txt');
+    const lignes = readFileSync(txt, 'utf8').split('\n');
+    assert.deepEqual(lignes, ['سلمى بن علي', `\u2066${valeurs.telephone}\u2069`, `\u2066${valeurs.email}\u2069`,
+      `\u2066${valeurs.site}\u2069`, `\u2068${valeurs.adresse}\u2069`, '']);
+    if (existsSync(FRIBIDI)) {
+      const vu = JSON.parse(execFileSync('python3', ['-c', VISUEL, txt, FRIBIDI], { encoding: 'utf8' }));
+      assert.deepEqual(vu.slice(1, 5), [valeurs.telephone, valeurs.email, valeurs.site, valeurs.adresse]);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
 });

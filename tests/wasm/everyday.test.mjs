@@ -70,7 +70,8 @@ test('e-mail signature: escaped text, links refused by scheme, the logo bytes em
   assert.ok(html.includes('&lt;b&gt;Léa&lt;/b&gt;') && !html.includes('<b>'));
   assert.ok(html.includes(`src="data:image/png;base64,${png.toString('base64')}"`));
   assert.ok(html.includes('href="https://exemple.fr"') && html.includes('dir="rtl"'));
-  assert.equal(new TextDecoder().decode(fichiers[1].octets), '<b>Léa</b>\nexemple.fr\n');
+  // A right-to-left signature: the web address between LRI and PDI in the text.
+  assert.equal(new TextDecoder().decode(fichiers[1].octets), '<b>Léa</b>\n\u2066exemple.fr\u2069\n');
   assert.equal(valeur.arbre.b, 'table');
   assert.throws(() => moteur.appeler('email-signature', { nom: 'x', site: 'javascript:alert(1)' }),
     (e) => e.code === 'lienInterdit' && e.valeurs.schema === 'javascript' && /« javascript: » est refusé/.test(e.message));

@@ -17,9 +17,20 @@ bool alnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <=
 bool chiffre(unsigned char c) { return c >= '0' && c <= '9'; }
 char minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
+// Whether the UTF-8 at `i` is a bidirectional embedding, override or isolate:
+// U+202A…U+202E or U+2066…U+2069.
+bool controleBidi(const std::string& s, std::size_t i) {
+    if (i + 2 >= s.size() || static_cast<unsigned char>(s[i]) != 0xE2) return false;
+    const unsigned char c1 = static_cast<unsigned char>(s[i + 1]), c2 = static_cast<unsigned char>(s[i + 2]);
+    return (c1 == 0x80 && c2 >= 0xAA && c2 <= 0xAE) || (c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9);
+}
+
 // One line of text as the signature shows it: valid UTF-8, line breaks and tabs as
 // spaces (every field is a single line), other control characters dropped, runs of
-// spaces collapsed and the ends trimmed.
+// spaces collapsed and the ends trimmed. The bidirectional embeddings, overrides and
+// isolates (U+202A…U+202E, U+2066…U+2069) are dropped too: the signature sets the
+// direction of its values itself, and a stray one would end that early or reverse what
+// follows. The marks (U+200E, U+200F, U+061C) stay, as they reach no further than a letter.
 std::string nettoyer(const std::string& brut) {
     const std::string s = core::toValidUtf8(brut);
     std::string out;
@@ -37,6 +48,8 @@ std::string nettoyer(const std::string& brut) {
         } else if (c == 0xE2 && i + 2 < s.size() && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
             i += 2;  // line and paragraph separators
             espace();
+        } else if (controleBidi(s, i)) {
+            i += 2;  // bidirectional embeddings, overrides and isolates
         } else {
             out += static_cast<char>(c);
         }
@@ -302,12 +315,16 @@ Signature construireSignature(const SignatureEntree& e) {
     const std::string px = "px;";
 
     const Attributs presentation = {{"role", "presentation"}, {"cellpadding", "0"}, {"cellspacing", "0"}, {"border", "0"}};
-    auto ligne = [&](std::string style, std::vector<NoeudHtml> contenu) {
+    // `sensCellule` is the cell's own direction when its text may be in another script than the
+    // signature's (the postal address): "auto", the first strong letter deciding.
+    auto ligne = [&](std::string style, std::vector<NoeudHtml> contenu, const char* sensCellule = nullptr) {
+        Attributs a = {{"align", debut}};
+        if (sensCellule) a.push_back({"dir", sensCellule});
         return element("tr", {}, "vertical-align:top;",
-                       {element("td", {{"align", debut}}, kPolice + style + "text-align:" + debut + ";", std::move(contenu))});
+                       {element("td", std::move(a), kPolice + style + "text-align:" + debut + ";", std::move(contenu))});
     };
     auto lien = [&](const std::string& href, const std::string& affiche, const std::string& couleur) {
-        // dir="ltr" keeps "+33 1…" and addresses in order inside right-to-left text.
+        // dir="ltr" keeps "+33 1…", e-mail and web addresses in order inside right-to-left text.
         return element("a", {{"href", href}, {"dir", "ltr"}}, "color:" + couleur + ";text-decoration:none;", {texte(affiche)});
     };
     const std::string courant = "padding:0;font-size:13px;line-height:18px;color:#555555;";
@@ -329,7 +346,7 @@ Signature construireSignature(const SignatureEntree& e) {
     if (!site.empty()) contact(lien(hrefSite, siteAffiche(site), accent));
     if (!adresse.empty()) {
         NoeudHtml l = ligne((premier ? "padding:6px 0 0 0;" : "padding:2px 0 0 0;") + std::string("font-size:12px;line-height:16px;color:#777777;"),
-                            {texte(adresse)});
+                            {texte(adresse)}, "auto");
         lignes.push_back(std::move(l));
     }
 
@@ -369,12 +386,18 @@ Signature construireSignature(const SignatureEntree& e) {
              "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + echapperHtml(nom) +
              "</title>\n</head>\n<body style=\"margin:0;padding:16px;background-color:#ffffff;\">\n" + s.fragment + "</body>\n</html>\n";
 
-    for (const std::string* l : {&nom, &fonction, &entreprise, &telephone, &email}) {
+    // The plain text has no markup to set a direction with: in a right-to-left signature
+    // the values written left to right sit between LRI and PDI, the address (any script)
+    // between FSI and PDI, so "+33 6 12…" does not come out as "…12 6 33+".
+    const std::string lri = rtl ? "\u2066" : "", fsi = rtl ? "\u2068" : "", pdi = rtl ? "\u2069" : "";
+    for (const std::string* l : {&nom, &fonction, &entreprise}) {
         if (l->empty()) continue;
         s.texte += *l + '\n';
     }
-    if (!site.empty()) s.texte += siteAffiche(site) + '\n';
-    if (!adresse.empty()) s.texte += adresse + '\n';
+    if (!telephone.empty()) s.texte += lri + telephone + pdi + '\n';
+    if (!email.empty()) s.texte += lri + email + pdi + '\n';
+    if (!site.empty()) s.texte += lri + siteAffiche(site) + pdi + '\n';
+    if (!adresse.empty()) s.texte += fsi + adresse + pdi + '\n';
     return s;
 }
 

@@ -41,7 +41,7 @@ struct Signature {
     NoeudHtml racine;       // the outer table
     std::string fragment;   // racine as HTML, for pasting into a mail client
     std::string html;       // a whole UTF-8 document holding the fragment: signature.html
-    std::string texte;      // the plain-text variant, one detail per line
+    std::string texte;      // the plain-text variant, one detail per line (see below)
     int largeur;            // px, the outer table's fixed width
 };
 
@@ -49,6 +49,12 @@ constexpr int kLogoMax = 120;                  // px on the longer side
 constexpr std::size_t kLogoOctetsMax = 262144;  // 256 KiB
 constexpr std::size_t kChampMax = 200;         // characters per field
 
+// Values written left to right keep their order in a right-to-left signature: in the HTML
+// the phone, e-mail and web links carry dir="ltr" and the postal address's cell dir="auto";
+// in the plain text of a right-to-left signature (langue "ar") the phone, e-mail and web
+// address sit between U+2066 LRI and U+2069 PDI, the address between U+2068 FSI and PDI.
+// Bidirectional embeddings, overrides and isolates typed in a field are dropped.
+//
 // Refusals: "nomManquant", "champTropLong", "emailInvalide", "telephoneInvalide",
 // "siteInvalide", "lienInterdit" (values: schema), "couleurInvalide", "logoInvalide",
 // "logoTropGrand", "logoTropLourd".

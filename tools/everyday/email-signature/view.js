@@ -90,6 +90,11 @@ export default async function mount(conteneur) {
     },
   });
 
+  // Phone, e-mail, web address and colour are written left to right whatever the page's
+  // direction; a postal address may be in any script, its first letter decides.
+  for (const k of ['telephone', 'email', 'site', 'couleur']) calc.inputs[k].dir = 'ltr';
+  calc.inputs.adresse.dir = 'auto';
+
   // The colour: typed, or picked from the platform's palette; each follows the other.
   const palette = el('input', { type: 'color', value: '#1a5fb4', 'aria-label': T('pickColour') });
   calc.inputs.couleur.after(palette);

@@ -3,7 +3,7 @@
 // this computer's time zone at each instant; a repeating one is written in that zone,
 // whose changes of clock over the span of the repetition are read here from the platform
 // and handed to the engine.
-import { root, el, out, button, download, copy, tr, valeurDateHeure } from './_ui';
+import { root, el, out, button, download, copy, tr, valeurDateHeure, isole, remplir } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur, messageErreur } from './_engine';
 
@@ -159,7 +159,10 @@ export default async function mount(conteneur) {
       }
     },
     rendre: (r, zone) => {
-      zone.append(el('p', { class: 'out-sentence', text: T('ready').replace('{nom}', r.nom) }), out(r.texte.replace(/\r\n/g, '\n')));
+      // The file's name and the calendar text keep their order on a right-to-left page.
+      const fichier = out(r.texte.replace(/\r\n/g, '\n'));
+      fichier.dir = 'ltr';
+      zone.append(el('p', { class: 'out-sentence' }, remplir(T('ready'), { nom: isole(r.nom, 'auto') })), fichier);
     },
   });
 
@@ -174,6 +177,9 @@ export default async function mount(conteneur) {
   const majActions = () => { btnTelecharger.disabled = btnCopie.disabled = !produit; };
   calc.zone.closest('#tool').addEventListener('input', majActions);
   calc.zone.closest('#tool').addEventListener('change', majActions);
+
+  // A link reads left to right on every page.
+  calc.inputs.lien.dir = 'ltr';
 
   // Start and end are date-times, or dates alone all day; the count only matters when repeating.
   const { debut, fin, journee, repetition, occurrences } = calc.inputs;
@@ -191,7 +197,7 @@ export default async function mount(conteneur) {
   adapter();
   debut.value = local(debutDefaut);
   fin.value = local(finDefaut);
-  box.append(el('p', { class: 'note', text: T('timezone').replace('{zone}', zoneDuPoste) }));
+  box.append(el('p', { class: 'note' }, remplir(T('timezone'), { zone: isole(zoneDuPoste) })));
   calc.update();
   majActions();
   return { update: calc.update };

@@ -1,7 +1,7 @@
 // Test-data generator: the engine draws the rows from the seed and writes the CSV, JSON or
 // SQL file; this page gives it the checked fields, the page's language (lists and column
 // names) and today's date, shows the first rows and offers the file.
-import { root, el, field, button, copy, download, tr, LOCALE, annoncer, bienForme, fill, nombre } from './_ui';
+import { root, el, field, button, copy, download, tr, LOCALE, annoncer, bienForme, fill, nombre, isole, remplir } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('fake-data', {
@@ -104,7 +104,7 @@ export default async function mount(conteneur) {
     infoTable.textContent = '';
     infoTable.hidden = true;
     btnTelecharger.disabled = btnCopier.disabled = true;
-    btnTelecharger.textContent = fill(T('download'), { file: `donnees-de-test.${format.value}` });
+    btnTelecharger.replaceChildren(...remplir(T('download'), { file: isole(`donnees-de-test.${format.value}`) }));
   }
 
   function update() {
@@ -128,14 +128,15 @@ export default async function mount(conteneur) {
     const v = r.valeur;
     fichier = r.fichiers[0];
     annoncer(message, fill(T('summary'), { rows: nombre(v.lignes), shown: nombre(v.apercu.length) }), 'success');
-    infoTable.textContent = format.value === 'sql' ? fill(T('tableUsed'), { table: v.table }) : '';
+    // The table's and the file's names are code: they keep their order in an Arabic sentence.
+    infoTable.replaceChildren(...(format.value === 'sql' ? remplir(T('tableUsed'), { table: isole(v.table) }) : []));
     infoTable.hidden = format.value !== 'sql';
     apercu.replaceChildren(el('table', { class: 'fake-table', 'aria-label': T('previewLabel') }, [
       el('thead', {}, el('tr', {}, v.colonnes.map((c) => el('th', { dir: 'ltr', text: c })))),
       el('tbody', {}, v.apercu.map((l) => el('tr', {}, l.map((c) => el('td', { dir: 'auto', text: c }))))),
     ]));
     btnTelecharger.disabled = btnCopier.disabled = false;
-    btnTelecharger.textContent = fill(T('download'), { file: fichier.nom });
+    btnTelecharger.replaceChildren(...remplir(T('download'), { file: isole(fichier.nom) }));
   }
 
   for (const n of [graine, lignes, table]) n.addEventListener('input', update);

@@ -2,7 +2,7 @@
 // interface (crypto.subtle.digest) computes SHA-1, SHA-256, SHA-384 and SHA-512 natively
 // and without blocking the page, so the bytes never cross to an engine. This page only
 // chooses the bytes (the text's UTF-8, or the file's) and writes the digest in hexadecimal.
-import { root, el, field, button, copy, filePicker, humanSize, tr, t, annoncer, fill } from './_ui';
+import { root, el, field, button, copy, filePicker, humanSize, tr, t, annoncer, isole, remplir } from './_ui';
 
 const T = tr('hash', {
   algorithm: 'Algorithme',
@@ -69,11 +69,12 @@ export default async function mount(conteneur) {
     try {
       if (quoi.fichier) {
         octets = await quoi.fichier.arrayBuffer();
-        legende = fill(T('ofFile'), { algorithm: nom, name: quoi.fichier.name, size: humanSize(quoi.fichier.size) });
+        // The algorithm's and the file's names keep their own order in an Arabic sentence.
+        legende = remplir(T('ofFile'), { algorithm: isole(nom), name: isole(quoi.fichier.name, 'auto'), size: humanSize(quoi.fichier.size) });
       } else {
         // The text's UTF-8 bytes; a lone surrogate becomes U+FFFD, as the platform encodes it.
         octets = new TextEncoder().encode(saisie.value);
-        legende = fill(T('ofText'), { algorithm: nom, size: humanSize(octets.byteLength) });
+        legende = remplir(T('ofText'), { algorithm: isole(nom), size: humanSize(octets.byteLength) });
       }
     } catch {
       if (n === tour) annoncer(message, t('unreadable'), 'err');
@@ -87,7 +88,8 @@ export default async function mount(conteneur) {
       return;
     }
     if (n !== tour) return;
-    annoncer(message, legende, 'success');
+    annoncer(message, legende.map((x) => (typeof x === 'string' ? x : x.textContent)).join(''), 'success');
+    message.replaceChildren(...legende);
     empreinte.textContent = resultat;
     empreinte.hidden = false;
     btnCopier.disabled = false;

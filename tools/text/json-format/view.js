@@ -3,7 +3,7 @@
 // position, shown here as a line and a column, and a name given twice in one object is
 // pointed out beside the result. Once an action is chosen, the result follows the text as
 // it is typed.
-import { root, el, field, button, copy, download, tr, annoncer, bienForme, fill, nombre } from './_ui';
+import { root, el, field, button, copy, download, tr, annoncer, bienForme, fill, nombre, isole, remplir } from './_ui';
 import { chargerMoteur, ErreurMoteur } from './_engine';
 
 const T = tr('json-format', {
@@ -102,10 +102,13 @@ export default async function mount(conteneur) {
   function signaler(doublons, total) {
     if (!total) return annoncer(alerte, '');
     const [d] = doublons;
-    annoncer(alerte, fill(T(total === 1 ? 'repeatedOne' : 'repeatedMany'), {
-      count: nombre(total), name: d.cle, path: d.chemin, line: nombre(d.ligne), column: nombre(d.colonne),
+    // The name may be in any script; the path is code: each keeps its order in the sentence.
+    const morceaux = remplir(T(total === 1 ? 'repeatedOne' : 'repeatedMany'), {
+      count: nombre(total), name: isole(d.cle, 'auto'), path: isole(d.chemin), line: nombre(d.ligne), column: nombre(d.colonne),
       firstLine: nombre(d.premier.ligne), firstColumn: nombre(d.premier.colonne),
-    }), 'near');
+    });
+    annoncer(alerte, morceaux.map((x) => (typeof x === 'string' ? x : x.textContent)).join(''), 'near');
+    alerte.replaceChildren(...morceaux);
   }
 
   let attente = 0;

@@ -2,7 +2,7 @@
 // drawn at once, typing gives the version sentence (capitals and digits in their smaller
 // symbols), the PNG download is read back by an independent decoder (zbarimg) and the SVG
 // download has the picture's size; a text too long for version 40 is refused in the page's
-// language.
+// language; on the Arabic page the Wi-Fi sample of the hint and the field keep their order.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -117,4 +117,49 @@ test('a text too long for a QR code is refused in the page language', async () =
     assert.deepEqual(problems, [], route);
     await page.close();
   }
+});
+
+// Where the pieces are drawn, each found after the one before in an element's text: the left
+// edge of each piece's first character. Pieces read in logical order have rising edges.
+function bords(element, pieces) {
+  const textes = [];
+  const w = document.createTreeWalker(element, 4);
+  for (let n = w.nextNode(); n; n = w.nextNode()) textes.push(n);
+  const tout = textes.map((n) => n.data).join('');
+  let depuis = 0;
+  return pieces.map((p) => {
+    let i = tout.indexOf(p, depuis);
+    if (i < 0) return null;
+    depuis = i + p.length;
+    for (const n of textes) {
+      if (i < n.data.length) {
+        const r = document.createRange();
+        r.setStart(n, i);
+        r.setEnd(n, i + 1);
+        return r.getBoundingClientRect().left;
+      }
+      i -= n.data.length;
+    }
+    return null;
+  });
+}
+
+test('on the Arabic page the Wi-Fi sample and a typed Wi-Fi description read left to right', async () => {
+  const { page, problems } = await open(routes.ar);
+  // The hint's sample is isolated, and drawn from "WIFI" on the left to ";;" on the right.
+  const hint = page.locator('#tool .field .hint');
+  assert.deepEqual(await hint.evaluate((e) => [...e.querySelectorAll('bdi')].map((b) => [b.textContent, getComputedStyle(b).direction])),
+    [['WIFI:T:WPA;S:اسم الشبكة;P:كلمة المرور;;', 'ltr']]);
+  const x = await hint.evaluate(bords, ['WIFI', ';S:', ';P:', ';;']);
+  assert.ok(x.every((v, i) => v !== null && (i === 0 || v > x[i - 1])), x.join());
+
+  // The field takes the direction of what is typed.
+  const sens = () => page.$eval('#tool textarea', (e) => getComputedStyle(e).direction);
+  assert.equal(await sens(), 'ltr', 'the sample address');
+  await type(page, 'WIFI:T:WPA;S:مقهى;P:12345678;;');
+  assert.equal(await sens(), 'ltr');
+  await type(page, 'مرحبا WIFI');
+  assert.equal(await sens(), 'rtl');
+  assert.deepEqual(problems, []);
+  await page.close();
 });

@@ -1,7 +1,7 @@
 // QR code generator: the text and the level go to the engine on every change; the matrix
 // is drawn on a canvas (quiet zone of 4 modules, 8 pixels per module) and the engine's own
 // PNG and SVG are offered as downloads.
-import { root, el, field, button, download, tr } from './_ui';
+import { root, el, field, button, download, tr, isole } from './_ui';
 import { chargerMoteur, messageErreur } from './_engine';
 
 const T = tr('qrcode', {
@@ -32,7 +32,8 @@ export default async function mount(conteneur) {
   const box = root(conteneur);
   const moteur = await chargerMoteur('text', T);
 
-  const texte = el('textarea', { rows: 4, spellcheck: 'false', autocomplete: 'off' });
+  // A link or a Wi-Fi description reads left to right, a text in its own script.
+  const texte = el('textarea', { rows: 4, spellcheck: 'false', autocomplete: 'off', dir: 'auto' });
   texte.value = EXEMPLE;
   const niveau = el('select', {}, ['M', 'Q', 'H', 'L'].map((n) => el('option', { value: n, text: T(`level${n}`) })));
   const canvas = el('canvas', { class: 'qr-canvas', role: 'img', 'aria-label': T('canvasLabel'), width: 0, height: 0 });
@@ -53,8 +54,17 @@ export default async function mount(conteneur) {
   const btnPng = button(T('downloadPng'), () => telecharger('png'));
   const btnSvg = button(T('downloadSvg'), () => telecharger('svg'), true);
 
+  // The hint's Wi-Fi sample is a code: isolated, it keeps its order on a right-to-left page.
+  const champ = field(T('content'), texte, T('contentHint'));
+  const aide = champ.querySelector('.hint');
+  const wifi = /WIFI:.*;;/.exec(aide.textContent);
+  if (wifi) {
+    const t = aide.textContent;
+    aide.replaceChildren(t.slice(0, wifi.index), isole(wifi[0]), t.slice(wifi.index + wifi[0].length));
+  }
+
   box.append(
-    field(T('content'), texte, T('contentHint')),
+    champ,
     field(T('level'), niveau),
     message,
     el('div', { class: 'qr-frame' }, canvas),
