@@ -5,21 +5,22 @@
 //   import { etape, boutonNote } from './_note';
 //   zone.append(boutonNote(() => dernierEtat && { outil, objet, hypotheses, etapes, resultat }));
 //
-// `fournir` is called at click time and returns the request built from the last computed
-// state, or nothing while the input is incomplete (then the click does nothing).
+// `fournir` is called at click time and returns (or resolves to) the request built from the
+// last computed state, or nothing while the input is incomplete (then the click does nothing).
 import { button, download, el, fill, valeurDate, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
 
 export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
 
 // The frame is translated by the engine; only the button's label is needed here. An Arabic
-// page gets the English note (the standard PDF fonts have no Arabic script), so its label too.
+// page gets the English note (the standard PDF fonts have no Arabic script): its label says so.
 const BOUTON = {
   fr: 'Télécharger la note de calcul',
   en: 'Download the calculation note',
   es: 'Descargar la nota de cálculo',
   pt: 'Descarregar a nota de cálculo',
   de: 'Berechnungsnachweis herunterladen',
+  ar: 'تنزيل مذكرة الحساب (مستند باللغة الإنجليزية)',
 };
 
 // Said under the button when the note's fonts cannot print some characters of the request
@@ -50,13 +51,16 @@ export function boutonNote(fournir, libelle) {
   const avis = el('p', { class: 'note note-unprintable', role: 'status', hidden: true });
   const b = button(texte, async () => {
     let demande;
+    b.disabled = true;
     try {
-      demande = fournir();
+      demande = await fournir();
     } catch {
+      demande = null;
+    }
+    if (!demande) {
+      b.disabled = false;
       return;
     }
-    if (!demande) return;
-    b.disabled = true;
     probleme.hidden = true;
     avis.hidden = true;
     try {

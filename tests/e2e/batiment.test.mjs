@@ -62,7 +62,7 @@ const cases = [
     figure: '6.30',
     empty: 2,
     fillIn: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
-    note: [/Peinture nécessaire/, /6[.,]30 L/, /Surface à peindre/],
+    note: [/Peinture nécessaire/, /6[.,]30 L/, /Surface à peindre|Area to paint/],
     noteName: /^note-de-calcul-calcul-de-peinture-\d{8}\.pdf$/,
   },
   {
@@ -99,7 +99,7 @@ const cases = [
     figure: '17.50',
     empty: 0,
     fillIn: 'Renseignez la hauteur totale à monter, sol fini à sol fini.',
-    note: [/16 marches de 17[.,]50 cm × 28[.,]00 cm/, /Loi de Blondel/],
+    note: [/16 marches de 17[.,]50 cm × 28[.,]00 cm/, /Loi de Blondel|Blondel rule/],
     noteName: /^note-de-calcul-calcul-d-escalier-\d{8}\.pdf$/,
     // A run imposed at 300 cm gives a going of 20 cm: flagged; a run of 0 asks for the run.
     async extra(page, french) {
@@ -226,6 +226,62 @@ for (const c of cases) {
         assert.equal(downloaded, false);
       }
       if (c.extra) await c.extra(page, french);
+      assert.deepEqual(problems, [], route);
+      await page.close();
+    }
+  });
+}
+
+// The result and the steps of the English and Arabic pages carry no French word and write
+// their figures with the page's separators: one step line each page must show (the French
+// page's with a decimal comma), typed on the same fields as the worked examples above.
+const FRANCAIS = ['arrondi', 'supérieur', 'unité', 'au moins', 'sacs', 'marches', 'carreaux', 'paquets', 'saisie', 'degrés', 'Ciment',
+  'Gravier', 'Giron', 'Reculement', 'Peinture', 'Colle', 'Blocs', 'Poids', 'Rapport', 'Contrôle', 'Pots', ' de '];
+const lignes = {
+  'concrete-mix': { fr: '840 / 35, arrondi à l\'unité supérieure = 24 sacs', en: '840 / 35, rounded up = 24 bags', ar: '840 / 35, مقرّبًا إلى الأعلى = 24 أكياس',
+    decimal: { fr: '5 × 4 × 12 / 100 = 2,400 m³', other: '5 × 4 × 12 / 100 = 2.400 m³' } },
+  'stair-calc': { fr: '280 / 17,5, arrondi (au moins 2) = 16', en: '280 / 17.5, rounded (at least 2) = 16', ar: '280 / 17.5, مقرّبًا (على الأقل 2) = 16',
+    decimal: { fr: 'atan(17,5 / 28) = 32,0 degrés', other: 'atan(17.5 / 28) = 32.0' } },
+  'tile-calc': { fr: '13,2 / (30 × 30 / 10\u202f000), arrondi à l\'unité supérieure = 147 carreaux', en: '13.2 / (30 × 30 / 10,000), rounded up = 147 tiles',
+    ar: '13.2 / (30 × 30 / 10,000), مقرّبًا إلى الأعلى = 147 بلاطات', decimal: { fr: '13,2 / 1,44', other: '13.2 / 1.44' } },
+  'paint-calc': { decimal: { fr: '2 × (4 + 3) × 2,5 = 35,00 m²', other: '2 × (4 + 3) × 2.5 = 35.00 m²' } },
+  'mulch-soil': { decimal: { fr: '6 × 1,5 = 9,00 m²', other: '6 × 1.5 = 9.00 m²' } },
+  'blockwork-calc': { decimal: { fr: '10 × 2,5 − 0 = 25,00 m²', other: '10 × 2.5 − 0 = 25.00 m²' } },
+};
+const parLangue = (impl) => [`/${entry(impl).fr.slug}`, `/en/${entry(impl).en.slug}`, `/ar/${entry(impl).ar.slug}`];
+const sansMarques = (s) => s.replace(/[\u200e\u200f\u061c]/g, '').replace(/\u00a0/g, ' ');
+
+for (const c of cases.filter((x) => x.impl in lignes)) {
+  test(`${c.impl}: the English and Arabic result and steps are worded and written in the page's language`, async () => {
+    const attendu = lignes[c.impl];
+    for (const route of parLangue(c.impl)) {
+      const langue = route.startsWith('/en/') ? 'en' : route.startsWith('/ar/') ? 'ar' : 'fr';
+      const { page, problems } = await site.open(route);
+      const fields = page.locator('#tool form.calc input[type=text]:visible');
+      for (const [sel, v] of c.selects ?? []) await page.selectOption(`#tool form.calc select >> nth=${sel}`, v);
+      for (const [i, v] of c.typed) await type(fields.nth(i), langue === 'fr' ? v : v.replace(',', '.'));
+      const resultat = sansMarques(await page.textContent('#tool .calc-result'));
+      const etapes = sansMarques(await page.locator('#tool .calc-result .out').last().textContent());
+      if (attendu[langue]) assert.ok(etapes.includes(attendu[langue]), `${route}: ${attendu[langue]}\n${etapes}`);
+      const decimal = langue === 'fr' ? attendu.decimal.fr : attendu.decimal.other;
+      if (decimal) assert.ok(etapes.includes(decimal), `${route}: ${decimal}\n${etapes}`);
+      if (langue !== 'fr') {
+        for (const mot of FRANCAIS) assert.ok(!resultat.includes(mot), `${route}: « ${mot} » in\n${resultat}`);
+        // A comma between digits groups thousands, never a decimal; no French grouping space.
+        assert.doesNotMatch(resultat, /\d,(?!\d{3}(?!\d))\d/, route);
+        assert.doesNotMatch(resultat, /\d\u202f\d/, route);
+      }
+      // The note's steps come from the same keys: French on the French page, English on the
+      // others (the Arabic page's note is in English).
+      if (c.note) {
+        const { text } = await noteText(page);
+        const note = text.replace(/\s+/g, ' ');
+        if (langue === 'fr') assert.match(note, /Volume net|Hauteur de marche|Surface nette|Surface à peindre/, route);
+        else {
+          for (const mot of ['arrondi', 'Surface nette', 'Sacs de', 'Volume net']) assert.ok(!note.includes(mot), `${route}: « ${mot} » in the note`);
+          if (attendu.en) assert.ok(note.includes(attendu.en.split(' = ')[0].replace(/\u202f/g, ' ')), `${route}: ${attendu.en}\n${note}`);
+        }
+      }
       assert.deepEqual(problems, [], route);
       await page.close();
     }

@@ -62,9 +62,68 @@ export function fabriqueChamps(libelle, defauts) {
   };
 }
 
+// Steps in figures and keys (batiment.h says their shape), worded in the page's language:
+// the label is the tool's string `etape_<cle>`, the words of an expression `expr_<word>`,
+// a unit in words `unite_<unit>`, a result that is no figure `resultat_<key>`; figures go
+// through `nombre`. Symbols and figures need no translation.
+const FORMES = {
+  produit: (v, n) => v.facteurs.map(n).join(' × '),
+  somme: (v, n) => v.termes.map(n).join(' + '),
+  quotient: (v, n) => `${n(v.a)} / ${n(v.b)}`,
+  difference: (v, n) => `${n(v.a)} − ${n(v.b)}`,
+  formule: (v, n, e) => e.modele.replace(/\{(\w+)\}/g, (_, k) => n(v[k])),
+  contenants: (v, n) => (v.contenants.length
+    ? v.contenants.map((c) => `${n(c.nombre)} × ${n(c.taille)}\u00a0${v.unite}`).join(' + ') : '—'),
+};
+
+const decimales = (d) => ({ minimumFractionDigits: d, maximumFractionDigits: d });
+// Operands: exactly `d` decimals when given, else up to 3, and 4 significant digits below 1.
+const decimalesOperande = (x) => (Math.abs(x) > 0 && Math.abs(x) < 1 ? Math.min(20, Math.max(3, 3 - Math.floor(Math.log10(Math.abs(x))))) : 3);
+const operande = (d) => (x) => nombre(x, d == null ? { maximumFractionDigits: decimalesOperande(x) } : decimales(d));
+
+// One step as the note takes it, {libelle, expression, resultat, unite}, in the language of
+// `T` (a module's lookup function). A step still worded by its engine passes as it is.
+export function etapeEnClair(T, e) {
+  if (typeof e.expression === 'string') return { libelle: T(e.libelle), expression: e.expression, resultat: e.resultat, unite: e.unite };
+  const x = e.expression;
+  const n = operande(x.decimales);
+  let expression = x.cle === 'saisie' ? T('expr_saisie') : FORMES[x.cle](x.valeurs, n, x);
+  if (x.arrondi === 'superieur') expression += `, ${T('expr_arrondiSuperieur')}`;
+  else if (x.arrondi === 'auMoins') expression += `, ${fill(T('expr_auMoins'), { min: n(x.valeurs.min) })}`;
+  const libelle = fill(T(`etape_${e.cle}`), Object.fromEntries(Object.entries(e.valeursLibelle ?? {}).map(([k, v]) => [k, n(v)])));
+  if (e.resultat === null) return { libelle, expression, resultat: T(`resultat_${e.resultatCle}`), unite: '' };
+  const r = nombre(e.resultat, { ...decimales(e.decimales ?? 2), ...(e.signe ? { signDisplay: 'exceptZero' } : {}) });
+  const mot = `unite_${e.unite}`;
+  return { libelle, expression, resultat: r, unite: e.unite && T(mot) !== mot ? T(mot) : (e.unite ?? '') };
+}
+
 // The step-by-step table: each step's label, then its expression, result and unit.
 const tableauEtapes = (T, etapes, libelle, unite) => tableau([[T('colEtape'), T('colCalcul')],
-  ...etapes.map((e) => [libelle(e.libelle), `${e.expression} = ${e.resultat}${e.unite ? ` ${unite(e.unite)}` : ''}`])]);
+  ...etapes.map((e) => {
+    const x = etapeEnClair(T, e);
+    const texteUnite = typeof e.expression === 'string' ? (e.unite ? unite(e.unite) : '') : x.unite;
+    return [typeof e.expression === 'string' ? libelle(e.libelle) : x.libelle, `${x.expression} = ${x.resultat}${texteUnite ? ` ${texteUnite}` : ''}`];
+  })]);
+
+// The module strings of `module` in English, for the note of an Arabic page (the note's
+// fonts have no Arabic script, so that note is in English): read once from the English
+// page's table; a key it lacks falls back to the page's own.
+let anglais;
+async function tableAnglaise(module, T) {
+  anglais ??= fetch('/i18n-modules/en').then((r) => (r.ok ? r.text() : '')).then((t) => {
+    const debut = t.indexOf('{');
+    const fin = t.lastIndexOf('}');
+    return debut >= 0 && fin > debut ? JSON.parse(t.slice(debut, fin + 1)) : {};
+  }).catch(() => ({}));
+  const table = (await anglais)[module] ?? {};
+  return (k) => table[k] ?? T(k);
+}
+
+// The steps of a note in the note's language: the page's, English on an Arabic page.
+export async function etapesDeNote(module, T, etapes) {
+  const L = LOCALE === 'ar' ? await tableAnglaise(module, T) : T;
+  return etapes.map((e) => etapeEnClair(L, e));
+}
 
 // A building calculator's page in `box`: the form of `champs` (a list, or an object of
 // fields by key, in form order), then the headline, the line under it, the engine's error,
@@ -80,8 +139,9 @@ const tableauEtapes = (T, etapes, libelle, unite) => tableau([[T('colEtape'), T(
 // - preparer(): run before each computation, to show only the fields that apply.
 // - lire(): the engine's arguments from the fields; by default each shown field's value.
 // - rendre(r, args) → { titre, ligne (a text, or paragraphs), ligneEnErreur, bloc, remarque }
-//   from the engine's result; the steps table is made from r.etapes, with libelleEtape and
-//   uniteEtape putting a step's label and unit in the page's language.
+//   from the engine's result; the steps table is made from r.etapes, worded from their keys
+//   (etapeEnClair); a step an engine still words in French takes its label and unit in the
+//   page's language from libelleEtape and uniteEtape.
 // - note: true for the note the engine composed, or a function making the request from the
 //   result. The touched fields make the note's entered assumptions, so a tool with a note
 //   sends their keys as `saisis`.
@@ -109,7 +169,18 @@ export function calculChantier(box, {
 
   let dernier = null;
   const touches = new Set();
-  if (note) box.append(boutonNote(() => dernier && (note === true ? { ...dernier.note, outil: T('outil') } : note(dernier))));
+  // The note's steps are worded here from the same keys as the table (an Arabic page's
+  // note is in English, its tool named in English too).
+  if (note) {
+    box.append(boutonNote(async () => {
+      if (!dernier) return null;
+      const r = dernier;
+      const demande = note === true ? { ...r.note } : note(r);
+      if (!demande) return null;
+      const L = LOCALE === 'ar' ? await tableAnglaise(calcul, T) : T;
+      return { ...demande, ...(note === true || LOCALE === 'ar' ? { outil: L('outil') } : {}), etapes: await etapesDeNote(calcul, T, r.etapes) };
+    }));
+  }
 
   function vider(message) {
     dernier = null;

@@ -151,6 +151,140 @@ Json etape(const std::string& libelle, const std::string& expression, const std:
     return {{"libelle", libelle}, {"expression", expression}, {"resultat", resultat}, {"unite", unite}};
 }
 
+// ---- Steps in figures and keys ----------------------------------------------------------------
+
+Expression produit(const std::vector<double>& facteurs) { return {"produit", {{"facteurs", facteurs}}}; }
+Expression quotient(double a, double b) { return {"quotient", {{"a", a}, {"b", b}}}; }
+Expression somme(const std::vector<double>& termes) { return {"somme", {{"termes", termes}}}; }
+Expression difference(double a, double b) { return {"difference", {{"a", a}, {"b", b}}}; }
+Expression formule(const std::string& modele, const std::map<std::string, double>& valeurs) {
+    Expression e{"formule"};
+    for (const auto& [k, v] : valeurs) e.valeurs[k] = v;
+    e.modele = modele;
+    return e;
+}
+Expression contenants(const std::vector<Contenant>& c, const std::string& unite) {
+    return {"contenants", {{"contenants", jsonContenants(c)}, {"unite", unite}}};
+}
+Expression saisie() { return {"saisie"}; }
+Expression arrondiSuperieur(Expression e) {
+    e.arrondi = "superieur";
+    return e;
+}
+Expression auMoins(Expression e, double minimum) {
+    e.arrondi = "auMoins";
+    e.valeurs["min"] = minimum;
+    return e;
+}
+Expression decimales(Expression e, int d) {
+    e.decimales = d;
+    return e;
+}
+
+namespace {
+
+// The French words of the units a step may name in words.
+std::string uniteFr(const std::string& u) {
+    static const std::map<std::string, std::string> mots = {{"sac", "sacs"}, {"degre", "degrés"}, {"carreau", "carreaux"}, {"paquet", "paquets"},
+                                                            {"bloc", "blocs"}, {"rang", "rangs"}, {"bigBag", "big bags"}, {"plein", "pleins"}};
+    const auto it = mots.find(u);
+    return it == mots.end() ? u : it->second;
+}
+
+const Format kFr("fr-FR");
+
+// Up to 3 decimals, and 4 significant digits below 1 (0.03661 m³ of mortar).
+int decimalesOperande(double x) {
+    const double a = std::fabs(x);
+    return a > 0 && a < 1 ? std::min(20, std::max(3, 3 - int(std::floor(std::log10(a))))) : 3;
+}
+
+std::string operande(const Json& v, int d) {
+    const double x = v.is_number() ? v.get<double>() : 0;
+    return d >= 0 ? kFr.nf(x, d) : kFr.nfs(x, decimalesOperande(x));
+}
+
+std::string joindre(const Json& liste, const char* sep, int d) {
+    std::string out;
+    for (const auto& v : liste) out += (out.empty() ? "" : sep) + operande(v, d);
+    return out;
+}
+
+std::string expressionFr(const Json& e) {
+    const std::string cle = e.value("cle", std::string());
+    const Json& v = e["valeurs"];
+    const int d = e.value("decimales", -1);
+    std::string out;
+    if (cle == "produit") out = joindre(v["facteurs"], " × ", d);
+    else if (cle == "somme") out = joindre(v["termes"], " + ", d);
+    else if (cle == "quotient") out = operande(v["a"], d) + " / " + operande(v["b"], d);
+    else if (cle == "difference") out = operande(v["a"], d) + " − " + operande(v["b"], d);
+    else if (cle == "saisie") out = "valeur saisie";
+    else if (cle == "contenants") {
+        std::vector<Contenant> c;
+        for (const auto& x : v["contenants"]) c.push_back({x["taille"].get<double>(), x["nombre"].get<long long>()});
+        out = texteContenants(c, kFr, v["unite"].get<std::string>());
+    } else if (cle == "formule") {
+        std::map<std::string, std::string> valeurs;
+        for (const auto& [k, x] : v.items()) valeurs[k] = operande(x, d);
+        out = remplir(e.value("modele", std::string()), valeurs);
+    }
+    const std::string arrondi = e.value("arrondi", std::string());
+    if (arrondi == "superieur") out += ", arrondi à l'unité supérieure";
+    else if (arrondi == "auMoins") out += ", arrondi (au moins " + operande(v["min"], -1) + ")";
+    return out;
+}
+
+std::string resultatFr(const Json& etape) {
+    if (!etape["resultat"].is_number()) return etape.value("resultatFr", std::string());
+    const double r = etape["resultat"].get<double>();
+    const std::string t = kFr.nf(r, etape.value("decimales", 2));
+    return etape.value("signe", false) && r > 0 ? "+" + t : t;
+}
+
+}  // namespace
+
+Json etapeNote(const Json& e) {
+    return {{"libelle", e.value("libelle", std::string())}, {"expression", expressionFr(e["expression"])}, {"resultat", resultatFr(e)},
+            {"unite", e["resultat"].is_number() ? uniteFr(e.value("unite", std::string())) : std::string()}};
+}
+
+Json etapesNote(const Json& etapes) {
+    Json out = Json::array();
+    for (const auto& e : etapes) out.push_back(etapeNote(e));
+    return out;
+}
+
+Json etape(const Etape& x) {
+    Json expression = {{"cle", x.expression.cle}, {"valeurs", x.expression.valeurs}};
+    if (!x.expression.modele.empty()) expression["modele"] = x.expression.modele;
+    if (!x.expression.arrondi.empty()) expression["arrondi"] = x.expression.arrondi;
+    if (x.expression.decimales >= 0) expression["decimales"] = x.expression.decimales;
+    Json e = {{"cle", x.cle}, {"expression", expression}, {"unite", x.unite}, {"decimales", x.d}};
+    std::map<std::string, std::string> fr;
+    if (!x.valeursLibelle.empty()) {
+        Json v = Json::object();
+        for (const auto& [k, n] : x.valeursLibelle) {
+            v[k] = n;
+            fr[k] = kFr.nfs(n, 3);
+        }
+        e["valeursLibelle"] = v;
+    }
+    e["libelle"] = remplir(x.libelle, fr);
+    if (x.resultatCle.empty()) e["resultat"] = x.resultat;
+    else {
+        e["resultat"] = nullptr;
+        e["resultatCle"] = x.resultatCle;
+        e["resultatFr"] = x.resultatFr;
+    }
+    if (x.signe) e["signe"] = true;
+    const Json n = etapeNote(e);
+    const std::string u = n["unite"].get<std::string>();
+    e["texte"] = n["libelle"].get<std::string>() + " : " + n["expression"].get<std::string>() + " = " + n["resultat"].get<std::string>() +
+                 (u.empty() ? "" : "\u00a0" + u);
+    return e;
+}
+
 Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite) {
     return {{"libelle", libelle}, {"valeur", valeur}, {"unite", unite}};
 }

@@ -18,10 +18,41 @@
 // The answer holds:
 // - the figures, unrounded apart from binary noise, under the names the tool's engine.h lists;
 // - `titre` and `detail`: the headline and the line under it, as texts {cle, texte, valeurs};
-// - `etapes`: the calculation block, steps {libelle, expression, resultat, unite};
+// - `etapes`: the calculation block, steps in figures and keys (below);
 // - `prudence`: the caution text, when the tool has one;
 // - `note` (the tools whose engine.h says so): the calculation-note request without its
-//   author — {outil, objet, hypotheses, etapes, resultat, reference, prudence}.
+//   author — {outil, objet, hypotheses, etapes, resultat, reference, prudence}, its steps
+//   worded in French (a page words its own from `etapes`).
+//
+// A step carries no words and no formatted number: the page words it in its language from
+// its keys, through the tool's module strings, and formats its figures in its locale.
+//   {cle, expression: {cle, valeurs, modele?, arrondi?, decimales?}, resultat, unite,
+//    decimales, valeursLibelle?, signe?, texte}
+// - `cle` names the step's label: the tool's string `etape_<cle>`, whose {placeholders} are
+//   filled from `valeursLibelle` (numbers);
+// - `expression.cle` is one of the family's shapes, `valeurs` its raw operands:
+//     produit {facteurs: [..]}       a × b × c
+//     quotient {a, b}                a / b
+//     somme {termes: [..]}           a + b + c
+//     difference {a, b}              a − b
+//     formule {…} with `modele`      a pattern of figures and symbols only ("63 − 2 × {h}",
+//                                    "√({r}² + {H}²)"), each {name} one of the values;
+//                                    a figure written in it is whole and below 1000
+//                                    (any other constant is a value, to be formatted)
+//     contenants {contenants: [{taille, nombre}], unite}   2 × 25 kg + 1 × 5 kg
+//     saisie {}                      the value typed as it stands (string `expr_saisie`)
+//   `arrondi` adds the rounding the result took: "superieur" (rounded up: string
+//   `expr_arrondiSuperieur`) or "auMoins" (to the nearest, at least `valeurs.min`: string
+//   `expr_auMoins`). Operands are written with exactly `expression.decimales` decimals
+//   when it is given, else with up to 3, or 4 significant digits below 1 (trailing zeros
+//   dropped);
+// - `resultat` is the raw figure (null when there is none: then `resultatCle` names the
+//   string `resultat_<resultatCle>` said instead), written with exactly `decimales`
+//   decimals, with its sign when `signe` is true;
+// - `unite` is a symbol (m², kg, %…) written as it stands, or a unit in words (sac, degre,
+//   carreau…) that the tool's string `unite_<unite>` words;
+// - `texte` is the French line, for a reader of the runner's answer only: a page never
+//   shows it.
 #pragma once
 
 #include "engine.h"
@@ -108,21 +139,6 @@ std::string remplir(const std::string& modele, const std::map<std::string, std::
 // The word for a count: `un` below 2 (0 and 1 take the singular in French), else `plusieurs`.
 std::string pluriel(double n, const char* un, const char* plusieurs);
 
-// Material of the calculation note: an assumption, a step, the result.
-Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie);
-Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite = "");
-Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite);
-// The assumption of the field `cle` of a call, marked `saisie` exactly when the user touched it.
-Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite);
-
-// Figures handed back are cleared of binary noise, to the millionth (2.4000000000000004 m³
-// is 2.4 m³).
-double net(double v);
-// Rounded up, tolerant of binary noise: 840.0000000001 kg in 35 kg bags is 24 bags.
-double plafond(double v);
-// A whole count as a JSON integer.
-Json entier(double v);
-
 // Cheapest purchase in commercial containers: the least material, and for equal material
 // the fewest containers. Empty when `besoin` is not positive or `tailles` is empty.
 struct Contenant {
@@ -134,5 +150,62 @@ double totalContenants(const std::vector<Contenant>& c);
 // "2 × 25 kg + 1 × 5 kg"; "—" when empty.
 std::string texteContenants(const std::vector<Contenant>& c, const Format& f, const std::string& unite);
 Json jsonContenants(const std::vector<Contenant>& c);
+
+// The expression of a step (see the top of this file): its shape, its operands and, for a
+// `formule`, its pattern.
+struct Expression {
+    std::string cle;
+    Json valeurs = Json::object();
+    std::string modele;
+    std::string arrondi;
+    int decimales = -1;
+};
+Expression produit(const std::vector<double>& facteurs);
+Expression quotient(double a, double b);
+Expression somme(const std::vector<double>& termes);
+Expression difference(double a, double b);
+Expression formule(const std::string& modele, const std::map<std::string, double>& valeurs);
+Expression contenants(const std::vector<Contenant>& c, const std::string& unite);
+Expression saisie();
+// The same expression, its result rounded up / to the nearest but at least `minimum`.
+Expression arrondiSuperieur(Expression e);
+Expression auMoins(Expression e, double minimum);
+// Operands written with exactly `d` decimals (money, a table's figures).
+Expression decimales(Expression e, int d);
+
+// A step: `cle` its label's key and `libelle` its French label ({placeholders} filled from
+// `valeursLibelle`), the expression, the raw result written with `d` decimals, its unit.
+struct Etape {
+    std::string cle, libelle;
+    Expression expression;
+    double resultat;
+    std::string unite;
+    int d = 2;
+    std::map<std::string, double> valeursLibelle = {};
+    bool signe = false;
+    // When the result is no figure: the key of what is said instead, and its French words.
+    std::string resultatCle = {}, resultatFr = {};
+};
+Json etape(const Etape& e);
+// The French wording of a step, as the calculation note takes it: {libelle, expression,
+// resultat, unite}; and of a list of them.
+Json etapeNote(const Json& etape);
+Json etapesNote(const Json& etapes);
+// A step already worded in French: the shape of the tools whose page shows no step block.
+Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite = "");
+
+// Material of the calculation note: an assumption, the result.
+Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie);
+Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite);
+// The assumption of the field `cle` of a call, marked `saisie` exactly when the user touched it.
+Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite);
+
+// Figures handed back are cleared of binary noise, to the millionth (2.4000000000000004 m³
+// is 2.4 m³).
+double net(double v);
+// Rounded up, tolerant of binary noise: 840.0000000001 kg in 35 kg bags is 24 bags.
+double plafond(double v);
+// A whole count as a JSON integer.
+Json entier(double v);
 
 }  // namespace quorix::building

@@ -2,7 +2,10 @@
 // argument at all, and its refusals of input no field should produce.
 #include "essai.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quorix::building {
@@ -133,6 +136,93 @@ TEST(Entrees, EdgeValuesNeverFailInternally) {
             for (const auto& b : nombres)
                 for (const Json& x : {Json(1e-9), Json(1e9)})
                     for (const Json& y : {Json(1e-9), Json(1e9)}) verifier({{a, x}, {b, y}, {"circuit", "libre"}, {"bloc", "libre"}});
+    }
+}
+
+}  // namespace
+}  // namespace quorix::building
+
+namespace quorix::building {
+namespace {
+
+using engine::Json;
+using essai::valeur;
+
+// The calculators whose steps are given in figures and keys: nothing in a step is a word or
+// a formatted number but its French `texte` and, in a formula, symbols and small integers.
+TEST(Etapes, FiguresAndKeysOnly) {
+    const std::vector<std::string> formes = {"produit", "quotient", "somme", "difference", "formule", "contenants", "saisie"};
+    const std::vector<std::pair<const char*, Json>> appels = {
+        {"concrete-mix", Json::object()}, {"concrete-mix", {{"forme", "poteau"}, {"nombre", 3}}}, {"concrete-mix", {{"forme", "volume"}}},
+        {"stair-calc", Json::object()},   {"stair-calc", {{"mode", "reculement"}}},               {"stair-calc", {{"mode", "nombre"}}},
+        {"tile-calc", Json::object()},    {"paint-calc", {{"sousCouche", true}, {"plafond", true}}}, {"blockwork-calc", {{"ouvertures", 2}}},
+        {"mulch-soil", {{"forme", "cercle"}, {"zones", 2}}},     {"mulch-soil", {{"conditionnement", "vrac"}}},
+    };
+    for (const auto& [outil, args] : appels) {
+        const Json etapes = valeur(outil, args)["etapes"];
+        ASSERT_FALSE(etapes.empty()) << outil;
+        for (const auto& e : etapes) {
+            const std::string quoi = std::string(outil) + " " + e.dump();
+            EXPECT_TRUE(e["cle"].is_string() && !e["cle"].get<std::string>().empty()) << quoi;
+            const Json& x = e["expression"];
+            EXPECT_NE(std::find(formes.begin(), formes.end(), x["cle"].get<std::string>()), formes.end()) << quoi;
+            for (const auto& [k, v] : x["valeurs"].items())
+                EXPECT_TRUE(v.is_number() || v.is_array() || (k == "unite" && x["cle"] == "contenants")) << quoi;
+            if (x.contains("modele")) {
+                // Symbols, placeholders and whole numbers below 1000: no word but atan and max.
+                std::string m = x["modele"].get<std::string>();
+                for (const char* f : {"atan", "max"})
+                    for (auto p = m.find(f); p != std::string::npos; p = m.find(f)) m.erase(p, std::strlen(f));
+                std::string hors;
+                bool dedans = false;
+                for (char c : m) {
+                    if (c == '{') dedans = true;
+                    else if (c == '}') dedans = false;
+                    else if (!dedans) hors += c;
+                }
+                for (char c : hors) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c)) || c == ',' || c == '.') << quoi;
+            }
+            EXPECT_TRUE(e["resultat"].is_number() || (e["resultat"].is_null() && e.contains("resultatCle"))) << quoi;
+            EXPECT_TRUE(e["decimales"].is_number_integer()) << quoi;
+            // The unit is a symbol or a key: never the French plural.
+            for (const char* mot : {"sacs", "degrés", "carreaux", "paquets"}) EXPECT_NE(e["unite"], mot) << quoi;
+        }
+    }
+}
+
+// The French wording of the steps (the runner's `texte` and the note the engine composes) is
+// what a person writes by hand for the worked examples.
+TEST(Etapes, FrenchWordingForTheRunnerAndTheNote) {
+    struct Cas {
+        const char* outil;
+        Json args;
+        const char* cle;
+        const char* texte;
+    } cas[] = {
+        {"concrete-mix", Json::object(), "sacsCiment", "Sacs de ciment : 924 / 35, arrondi à l'unité supérieure = 27\u00a0sacs"},
+        {"concrete-mix", Json::object(), "volumeMarge", "Volume à préparer, marge comprise : 2,4 × (1 + 10 / 100) = 2,640\u00a0m³"},
+        {"concrete-mix", {{"forme", "poteau"}, {"nombre", 3}, {"marge", 0}}, "volumeNet", "Volume net : (20 / 100)² × 2,5 × 3 = 0,300\u00a0m³"},
+        {"concrete-mix", Json::object(), "achatCiment", "Achat de ciment au plus juste : 25 × 35\u00a0kg + 2 × 25\u00a0kg = 925\u00a0kg"},
+        {"stair-calc", Json::object(), "nombreContremarches", "Nombre de contremarches : 280 / 17,5, arrondi (au moins 2) = 16"},
+        {"stair-calc", Json::object(), "pente", "Pente : atan(17,5 / 28) = 32,0\u00a0degrés"},
+        {"stair-calc", {{"mode", "reculement"}, {"reculement", 300}}, "giron", "Giron : 300 / (16 − 1) = 20,00\u00a0cm"},
+        {"tile-calc", Json::object(), "carreaux", "Carreaux : 13,2 / (30 × 30 / 10\u202f000), arrondi à l'unité supérieure = 147\u00a0carreaux"},
+        {"blockwork-calc", Json::object(), "parRang", "Blocs par rang : 10 / ((50 + 1) / 100), arrondi à l'unité supérieure = 20"},
+        {"mulch-soil", {{"tassement", 0}}, "sacs", "Sacs de 50 L : 630 / 50, arrondi à l'unité supérieure = 13"},
+    };
+    for (const auto& c : cas) {
+        const Json r = valeur(c.outil, c.args);
+        const auto it = std::find_if(r["etapes"].begin(), r["etapes"].end(), [&](const Json& e) { return e["cle"] == c.cle; });
+        ASSERT_NE(it, r["etapes"].end()) << c.outil << " " << c.cle;
+        EXPECT_EQ((*it)["texte"], c.texte) << c.outil;
+        if (r.contains("note")) {
+            // The note the engine composes words the same steps, in the note's shape.
+            const Json& n = r["note"]["etapes"][std::size_t(it - r["etapes"].begin())];
+            const std::string u = n["unite"].get<std::string>();
+            EXPECT_EQ(n["libelle"].get<std::string>() + " : " + n["expression"].get<std::string>() + " = " + n["resultat"].get<std::string>() +
+                          (u.empty() ? "" : "\u00a0" + u),
+                      c.texte);
+        }
     }
 }
 

@@ -87,22 +87,22 @@ Json calculerParpaings(const Json& args) {
     const double poidsMur = aCommander * poids;
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Blocs par rang", f.nf(longueurMur) + " / ((" + f.nfs(L) + " + " + f.nfs(j) + ") / 100), arrondi au supérieur", f.nf0(parRang)));
-    etapes.push_back(etape("Rangs", f.nf(hauteurMur) + " / ((" + f.nfs(H) + " + " + f.nfs(j) + ") / 100), arrondi au supérieur", f.nf0(rangs)));
-    etapes.push_back(etape("Blocs bruts", f.nf0(parRang) + " × " + f.nf0(rangs), f.nf0(brut)));
-    etapes.push_back(etape("Surface nette du mur", f.nf(longueurMur) + " × " + f.nf(hauteurMur) + " − " + f.nf(ouvertures), f.nf(surfaceNette), "m²"));
-    if (ouvertures > 0) etapes.push_back(etape("Blocs nets", f.nf0(brut) + " × " + f.nf(surfaceNette) + " / " + f.nf(surfaceMur), f.nf(nets, 1)));
-    etapes.push_back(etape("Blocs à commander, casse comprise", f.nf(nets, 1) + " × (1 + " + f.nfs(casse) + " / 100), arrondi au supérieur", f.nf0(aCommander)));
-    etapes.push_back(etape("Blocs par m²", f.nf0(aCommander) + " / " + f.nf(surfaceNette), f.nf(parM2, 1)));
-    etapes.push_back(etape("Part utile du bloc", "(" + f.nfs(L) + " × " + f.nfs(H) + ") / ((" + f.nfs(L) + " + " + f.nfs(j) + ") × (" + f.nfs(H) + " + " +
-                                                     f.nfs(j) + "))", f.nf(fraction, 4)));
-    etapes.push_back(etape("Mortier", "(1 − " + f.nf(fraction, 4) + ") × " + f.nfs(e) + " / 100 × " + f.nf(surfaceNette), f.nf(mortier * 1000, 2), "L"));
-    etapes.push_back(etape("Ciment", f.nf0(dose) + " × " + f.nf(mortier, 6), f.nf(ciment, 2), "kg"));
-    etapes.push_back(etape("Sable", f.nf0(t.sable) + " × " + f.nf(mortier, 6), f.nf(sable, 2), "kg"));
-    etapes.push_back(etape("Eau", f.nf0(t.eau) + " × " + f.nf(mortier, 4), f.nf(eau, 1), "L"));
-    etapes.push_back(etape("Sacs de ciment", f.nf(ciment, 1) + " / " + f.nf0(sac) + ", arrondi au supérieur", f.nf0(sacs), "sacs"));
-    etapes.push_back(etape("Achat de ciment au plus juste", texteContenants(achat, f, "kg"), f.nfs(totalContenants(achat)), "kg"));
-    etapes.push_back(etape("Poids du mur", f.nf0(aCommander) + " × " + f.nfs(poids), f.nf0(poidsMur), "kg"));
+    etapes.push_back(etape({"parRang", "Blocs par rang", arrondiSuperieur(formule("{m} / (({L} + {j}) / 100)", {{"m", longueurMur}, {"L", L}, {"j", j}})), parRang, "", 0}));
+    etapes.push_back(etape({"rangs", "Rangs", arrondiSuperieur(formule("{m} / (({H} + {j}) / 100)", {{"m", hauteurMur}, {"H", H}, {"j", j}})), rangs, "", 0}));
+    etapes.push_back(etape({"brut", "Blocs bruts", produit({parRang, rangs}), brut, "", 0}));
+    etapes.push_back(etape({"surfaceNette", "Surface nette du mur", formule("{L} × {H} − {o}", {{"L", longueurMur}, {"H", hauteurMur}, {"o", ouvertures}}), surfaceNette, "m²"}));
+    if (ouvertures > 0)
+        etapes.push_back(etape({"nets", "Blocs nets", formule("{b} × {s} / {t}", {{"b", brut}, {"s", surfaceNette}, {"t", surfaceMur}}), nets, "", 1}));
+    etapes.push_back(etape({"aCommander", "Blocs à commander, casse comprise", arrondiSuperieur(formule("{n} × (1 + {c} / 100)", {{"n", nets}, {"c", casse}})), aCommander, "", 0}));
+    etapes.push_back(etape({"parM2", "Blocs par m²", quotient(aCommander, surfaceNette), parM2, "", 1}));
+    etapes.push_back(etape({"fraction", "Part utile du bloc", formule("({L} × {H}) / (({L} + {j}) × ({H} + {j}))", {{"L", L}, {"H", H}, {"j", j}}), fraction, "", 4}));
+    etapes.push_back(etape({"mortier", "Mortier", formule("(1 − {f}) × {e} / 100 × {s} × {l}", {{"f", fraction}, {"e", e}, {"s", surfaceNette}, {"l", 1000}}), mortier * 1000, "L"}));
+    etapes.push_back(etape({"ciment", "Ciment", produit({dose, mortier}), ciment, "kg"}));
+    etapes.push_back(etape({"sable", "Sable", produit({t.sable, mortier}), sable, "kg"}));
+    etapes.push_back(etape({"eau", "Eau", produit({t.eau, mortier}), eau, "L", 1}));
+    etapes.push_back(etape({"sacsCiment", "Sacs de ciment", arrondiSuperieur(quotient(ciment, sac)), sacs, "sac", 0}));
+    etapes.push_back(etape({"achatCiment", "Achat de ciment au plus juste", contenants(achat, "kg"), totalContenants(achat), "kg", 0}));
+    etapes.push_back(etape({"poidsMur", "Poids du mur", produit({aCommander, poids}), poidsMur, "kg", 0}));
 
     return {{"bloc", cle}, {"libelleBloc", catalogue.libelle}, {"parRang", entier(parRang)}, {"rangs", entier(rangs)}, {"brut", entier(brut)},
             {"net", net(nets)}, {"aCommander", entier(aCommander)}, {"parM2", net(parM2)}, {"surfaceMur", net(surfaceMur)},

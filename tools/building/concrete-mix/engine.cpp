@@ -62,12 +62,12 @@ Json calculerBeton(const Json& args) {
     hyps.push_back(h(s, "materiau", "Matériau préparé", beton ? "Béton (avec gravier)" : "Mortier (sable et ciment)", ""));
 
     double volumeNet = 0;
-    std::string expression;
+    Expression expression;
     if (forme == "volume") {
         volumeNet = s.positif("volume", kBetonIncomplet);
         hyps.push_back(h(s, "forme", "Ouvrage", "Volume saisi directement", ""));
         hyps.push_back(h(s, "volume", "Volume", f.nfs(volumeNet, 3), "m³"));
-        expression = "volume saisi";
+        expression = saisie();
     } else {
         double unitaire;
         if (forme == "dalle") {
@@ -78,7 +78,7 @@ Json calculerBeton(const Json& args) {
             hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
             hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
             hyps.push_back(h(s, "epaisseur", "Épaisseur", f.nfs(e, 2), "cm"));
-            expression = f.nf(L) + " × " + f.nf(l) + " × " + f.nfs(e) + " / 100";
+            expression = formule("{L} × {l} × {e} / 100", {{"L", L}, {"l", l}, {"e", e}});
         } else if (forme == "semelle") {
             const double L = s.positif("longueur", kBetonIncomplet), l = s.positif("largeur", kBetonIncomplet),
                          H = s.positif("hauteur", kBetonIncomplet);
@@ -87,19 +87,25 @@ Json calculerBeton(const Json& args) {
             hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
             hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
             hyps.push_back(h(s, "hauteur", "Hauteur", f.nfs(H, 3), "m"));
-            expression = f.nf(L) + " × " + f.nf(l) + " × " + f.nf(H);
+            expression = produit({L, l, H});
         } else {
             const double c = s.positif("cote", kBetonIncomplet), H = s.positif("hauteurPoteau", kBetonIncomplet);
             unitaire = (c / 100) * (c / 100) * H;
             hyps.push_back(h(s, "forme", "Ouvrage", "Poteau carré", ""));
             hyps.push_back(h(s, "cote", "Côté", f.nfs(c, 2), "cm"));
             hyps.push_back(h(s, "hauteurPoteau", "Hauteur", f.nfs(H, 3), "m"));
-            expression = "(" + f.nfs(c) + " / 100)² × " + f.nf(H);
+            expression = formule("({c} / 100)² × {H}", {{"c", c}, {"H", H}});
         }
         const double nombre = s.compte("nombre", 1);
         hyps.push_back(h(s, "nombre", "Nombre d'ouvrages identiques", f.nf0(nombre), ""));
         volumeNet = unitaire * nombre;
-        if (nombre != 1) expression += " × " + f.nf0(nombre);
+        if (nombre != 1) {
+            if (expression.cle == "produit") expression.valeurs["facteurs"].push_back(nombre);
+            else {
+                expression.modele += " × {n}";
+                expression.valeurs["n"] = nombre;
+            }
+        }
     }
     const double V = volumeNet * (1 + marge / 100);
     if (!std::isfinite(V) || V > kPlafond) refuserHorsLimites("volume");
@@ -125,16 +131,16 @@ Json calculerBeton(const Json& args) {
     const auto achat = packs(ciment, {35, 25});
     const double masse = ciment + sable + gravier + eau;
 
-    etapes.push_back(etape("Volume net", expression, f.nf(volumeNet, 3), "m³"));
-    etapes.push_back(etape("Volume à préparer, marge comprise", f.nf(volumeNet, 3) + " × (1 + " + f.nfs(marge) + " / 100)", f.nf(V, 3), "m³"));
-    etapes.push_back(etape("Ciment", f.nf0(dose) + " × " + f.nf(V, 3), f.nf(ciment, 1), "kg"));
-    etapes.push_back(etape("Sable", f.nf0(tSable) + " × " + f.nf(V, 3), f.nf(sable, 1), "kg"));
-    if (beton) etapes.push_back(etape("Gravier", f.nf0(tGravier) + " × " + f.nf(V, 3), f.nf(gravier, 1), "kg"));
-    etapes.push_back(etape("Eau", f.nf0(tEau) + " × " + f.nf(V, 3), f.nf(eau, 1), "L"));
-    etapes.push_back(etape("Sacs de ciment", f.nf(ciment, 1) + " / " + f.nf0(sac) + ", arrondi à l'unité supérieure", f.nf0(sacs), "sacs"));
-    etapes.push_back(etape("Contrôle du dosage", f.nf(ciment, 1) + " / " + f.nf(V, 3), f.nf0(V > 0 ? ciment / V : 0), "kg/m³"));
-    etapes.push_back(etape("Rapport eau / ciment", f.nf(eau, 1) + " / " + f.nf(ciment, 1), f.nf(ciment > 0 ? eau / ciment : 0, 2)));
-    etapes.push_back(etape("Achat de ciment au plus juste", texteContenants(achat, f, "kg"), f.nfs(totalContenants(achat)), "kg"));
+    etapes.push_back(etape({"volumeNet", "Volume net", expression, volumeNet, "m³", 3}));
+    etapes.push_back(etape({"volumeMarge", "Volume à préparer, marge comprise", formule("{v} × (1 + {m} / 100)", {{"v", volumeNet}, {"m", marge}}), V, "m³", 3}));
+    etapes.push_back(etape({"ciment", "Ciment", produit({dose, V}), ciment, "kg", 1}));
+    etapes.push_back(etape({"sable", "Sable", produit({tSable, V}), sable, "kg", 1}));
+    if (beton) etapes.push_back(etape({"gravier", "Gravier", produit({tGravier, V}), gravier, "kg", 1}));
+    etapes.push_back(etape({"eau", "Eau", produit({tEau, V}), eau, "L", 1}));
+    etapes.push_back(etape({"sacsCiment", "Sacs de ciment", arrondiSuperieur(quotient(ciment, sac)), sacs, "sac", 0}));
+    etapes.push_back(etape({"controle", "Contrôle du dosage", quotient(ciment, V), V > 0 ? ciment / V : 0, "kg/m³", 0}));
+    etapes.push_back(etape({"rapportEC", "Rapport eau / ciment", quotient(eau, ciment), ciment > 0 ? eau / ciment : 0, "", 2}));
+    etapes.push_back(etape({"achatCiment", "Achat de ciment au plus juste", contenants(achat, "kg"), totalContenants(achat), "kg", 0}));
 
     const std::map<std::string, std::string> vTitre = {{"volume", f.nf(V, 2)}, {"material", nomMateriau}, {"bags", f.nf0(sacs)},
                                                        {"bagWord", pluriel(sacs, "sac", "sacs")}, {"pack", f.nf0(sac)}};
@@ -184,7 +190,7 @@ Json calculerBeton(const Json& args) {
     r["note"] = {{"outil", "Calculateur de béton et de mortier"},
                  {"objet", "Quantités de ciment, de sable" + std::string(beton ? ", de gravier" : "") + " et d'eau pour préparer " + f.u(V, "m³", 2) + " de " + nomMateriau + "."},
                  {"hypotheses", hyps},
-                 {"etapes", etapes},
+                 {"etapes", etapesNote(etapes)},
                  {"resultat", resultatNote("Ciment à acheter", f.nf0(sacs) + " " + pluriel(sacs, "sac", "sacs") + " de " + f.nf0(sac) + " kg", "")},
                  {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : table de dosage par m³ de béton fini "
                                "(sable 0/4, gravier 4/20, rapport eau/ciment 0,50), masse volumique apparente du sable 1 600 kg/m³ et "

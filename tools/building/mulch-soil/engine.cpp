@@ -48,26 +48,32 @@ Json calculerPaillage(const Json& args) {
     const Materiau& m = *std::find_if(kMateriaux.begin(), kMateriaux.end(), [&](const Materiau& x) { return cle == x.cle; });
     const std::string forme = s.choix("forme", {"rectangle", "cercle", "triangle", "libre"});
     double aire;
-    std::string expr;
+    Expression expr;
     if (forme == "rectangle") {
         const double L = s.positif("longueur", kPaillageIncomplet), l = s.positif("largeur", kPaillageIncomplet);
         aire = L * l;
-        expr = f.nf(L) + " × " + f.nf(l);
+        expr = produit({L, l});
     } else if (forme == "cercle") {
         const double r = s.positif("rayon", kPaillageIncomplet);
         aire = kPi * r * r;
-        expr = "π × " + f.nf(r) + "²";
+        expr = formule("π × {r}²", {{"r", r}});
     } else if (forme == "triangle") {
         const double b = s.positif("base", kPaillageIncomplet), hh = s.positif("hauteur", kPaillageIncomplet);
         aire = b * hh / 2;
-        expr = f.nf(b) + " × " + f.nf(hh) + " / 2";
+        expr = formule("{b} × {h} / 2", {{"b", b}, {"h", hh}});
     } else {
         aire = s.positif("surface", kPaillageIncomplet);
-        expr = "surface saisie";
+        expr = saisie();
     }
     const double zones = s.compte("zones", 1);
     const double surface = aire * zones;
-    if (zones != 1) expr = "(" + expr + ") × " + f.nf0(zones);
+    if (zones != 1) {
+        if (expr.cle == "produit") expr.valeurs["facteurs"].push_back(zones);
+        else if (expr.cle == "formule") {
+            expr.modele = "(" + expr.modele + ") × {n}";
+            expr.valeurs["n"] = zones;
+        }
+    }
     const double epaisseur = s.positif("epaisseur", kPaillageIncomplet);
     const double tassement = s.positifOuNul("tassement");
     const Json& cond = s.args().contains("conditionnement") ? s.args()["conditionnement"] : defautsPaillage()["conditionnement"];
@@ -81,12 +87,12 @@ Json calculerPaillage(const Json& args) {
     const std::string poids = tonnes < 1 ? f.nfs(tonnes * 1000, 1) + "\u00a0kg" : f.nfs(tonnes, 2) + "\u00a0t";
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Surface", expr, f.nf(surface), "m²"));
-    etapes.push_back(etape("Volume net", f.nf(surface) + " × " + f.nfs(epaisseur) + " / 100", f.nf(volumeNet, 4), "m³"));
-    etapes.push_back(etape("Volume avec tassement", f.nf(volumeNet, 4) + " × (1 + " + f.nfs(tassement) + " / 100)", f.nf(volume, 4), "m³"));
-    etapes.push_back(etape("Litres", f.nf(volume, 4) + " × 1 000", f.nf(litres, 1), "L"));
-    etapes.push_back(etape("Poids", f.nf(volume, 4) + " × " + f.nfs(m.densite), f.nf(tonnes, 4), "t"));
-    etapes.push_back(etape("Litres par m²", f.nfs(epaisseur) + " × 10", f.nfs(epaisseur * 10, 1), "L/m²"));
+    etapes.push_back(etape({"surface", "Surface", expr, surface, "m²"}));
+    etapes.push_back(etape({"volumeNet", "Volume net", formule("{s} × {e} / 100", {{"s", surface}, {"e", epaisseur}}), volumeNet, "m³", 4}));
+    etapes.push_back(etape({"volumeTassement", "Volume avec tassement", formule("{v} × (1 + {t} / 100)", {{"v", volumeNet}, {"t", tassement}}), volume, "m³", 4}));
+    etapes.push_back(etape({"litres", "Litres", produit({volume, 1000}), litres, "L", 1}));
+    etapes.push_back(etape({"poids", "Poids", produit({volume, m.densite}), tonnes, "t", 4}));
+    etapes.push_back(etape({"litresM2", "Litres par m²", produit({epaisseur, 10}), epaisseur * 10, "L/m²", 1}));
 
     Json r = {{"materiau", cle}, {"libelleMateriau", m.libelle}, {"densite", m.densite}, {"epaisseurConseillee", m.epaisseur},
               {"surface", net(surface)}, {"volumeNet", net(volumeNet)}, {"volume", net(volume)}, {"litres", net(litres)},
@@ -99,7 +105,7 @@ Json calculerPaillage(const Json& args) {
         const bool lourd = tonnes > 0.5;
         r["bigBags"] = entier(bigBags);
         r["transportLourd"] = lourd;
-        etapes.push_back(etape("Big bags d'1 m³", f.nf(volume, 4) + ", arrondi au supérieur", f.nf0(bigBags)));
+        etapes.push_back(etape({"bigBags", "Big bags d'1 m³", arrondiSuperieur(formule("{v}", {{"v", volume}})), bigBags, "", 0}));
         r["detail"] = lourd ? texte("bulkHeavy", "En vrac : {bigbags} big bags d'1 m³ ; charge de {weight}, au-delà de 500 kg : prévoyez un transport adapté.",
                                     {{"bigbags", f.nf0(bigBags)}, {"weight", poids}})
                             : texte("bulk", "En vrac : {bigbags} big bags d'1 m³.", {{"bigbags", f.nf0(bigBags)}});
@@ -110,8 +116,8 @@ Json calculerPaillage(const Json& args) {
         r["sac"] = sac;
         r["achat"] = jsonContenants(achat);
         r["transportLourd"] = tonnes > 0.5;
-        etapes.push_back(etape("Sacs de " + f.nf0(sac) + " L", f.nf(litres, 1) + " / " + f.nf0(sac) + ", arrondi au supérieur", f.nf0(sacs)));
-        etapes.push_back(etape("Sacs au plus juste", texteContenants(achat, f, "L"), f.nfs(totalContenants(achat)), "L"));
+        etapes.push_back(etape({"sacs", "Sacs de {size} L", arrondiSuperieur(quotient(litres, sac)), sacs, "", 0, {{"size", sac}}}));
+        etapes.push_back(etape({"sacsJuste", "Sacs au plus juste", contenants(achat, "L"), totalContenants(achat), "L", 0}));
         r["detail"] = texte("bags", "{bags} sacs de {size} L ; au plus juste : {mix}.",
                             {{"bags", f.nf0(sacs)}, {"size", f.nf0(sac)}, {"mix", texteContenants(achat, f, "L")}});
     }

@@ -48,15 +48,17 @@ const T = tr('mulch-soil', {
   prudence: "Les masses volumiques sont des valeurs moyennes : un matériau humide pèse nettement plus. Ne paillez pas contre les troncs ni contre les murs de la maison, et vérifiez la charge admise par votre véhicule avant d'aller chercher du vrac.",
   incomplet: 'Saisissez la surface à couvrir et l’épaisseur souhaitée.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
-  Surface: 'Surface',
-  'Volume net': 'Volume net',
-  'Volume avec tassement': 'Volume avec tassement',
-  Litres: 'Litres',
-  Poids: 'Poids',
-  'Litres par m²': 'Litres par m²',
-  'Sacs au plus juste': 'Sacs au plus juste',
-  "Big bags d'1 m³": "Big bags d'1 m³",
-  sacsDe: 'Sacs de {size} L',
+  expr_arrondiSuperieur: "arrondi à l'unité supérieure",
+  expr_saisie: 'valeur saisie',
+  etape_surface: 'Surface',
+  etape_volumeNet: 'Volume net',
+  etape_volumeTassement: 'Volume avec tassement',
+  etape_litres: 'Litres',
+  etape_poids: 'Poids',
+  etape_litresM2: 'Litres par m²',
+  etape_sacsJuste: 'Sacs au plus juste',
+  etape_bigBags: "Big bags d'1 m³",
+  etape_sacs: 'Sacs de {size} L',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -91,10 +93,6 @@ export default async function mount(conteneur) {
       titre: fill(T('headline'), { ...r.titre.valeurs, material: T(`mat_${r.materiau}`) }),
       ligne: fill(T(r.detail.cle), r.detail.valeurs) + (!r.vrac && r.transportLourd ? ` ${T('lourd')}` : ''),
     }),
-    libelleEtape: (libelle) => {
-      const sacs = /^Sacs de (\d+) L$/.exec(libelle);
-      return sacs ? fill(T('sacsDe'), { size: sacs[1] }) : T(libelle);
-    },
   });
   return { update: chantier.update };
 }

@@ -69,19 +69,19 @@ Json calculerPeinture(const Json& args) {
 
     Json etapes = Json::array();
     if (murs) {
-        etapes.push_back(etape("Surface des murs", "2 × (" + f.nf(L) + " + " + f.nf(l) + ") × " + f.nf(H), f.nf(surfaceMurs), "m²"));
-        etapes.push_back(etape("Ouvertures", f.nf0(portes) + " × " + f.nf(surfacePorte) + " + " + f.nf0(fenetres) + " × " + f.nf(surfaceFenetre),
-                               f.nf(ouvertures), "m²"));
+        etapes.push_back(etape({"surfaceMurs", "Surface des murs", formule("2 × ({L} + {l}) × {H}", {{"L", L}, {"l", l}, {"H", H}}), surfaceMurs, "m²"}));
+        etapes.push_back(etape({"ouvertures", "Ouvertures", formule("{p} × {sp} + {f} × {sf}", {{"p", portes}, {"sp", surfacePorte}, {"f", fenetres}, {"sf", surfaceFenetre}}),
+                                ouvertures, "m²"}));
     }
-    std::string expr = murs ? "max(0 ; " + f.nf(surfaceMurs) + " − " + f.nf(ouvertures) + ")" : "";
-    if (plafondCoche) expr += std::string(murs ? " + " : "") + f.nf(L) + " × " + f.nf(l);
-    etapes.push_back(etape("Surface à peindre", expr, f.nf(surface), "m²"));
-    etapes.push_back(etape("Surface à couvrir", f.nf(surface) + " × " + f.nf0(couches), f.nf(aCouvrir), "m²"));
-    etapes.push_back(etape("Peinture", f.nf(aCouvrir) + " / " + f.nfs(rendement) + " × (1 + " + f.nfs(perte) + " / 100)", f.nf(litres), "L"));
-    etapes.push_back(etape("Pots au plus juste", texteContenants(achat, f, "L"), f.nfs(achetes), "L"));
+    std::string modele = murs ? "max(0; {m} − {o})" : "";
+    if (plafondCoche) modele += std::string(murs ? " + " : "") + "{L} × {l}";
+    etapes.push_back(etape({"surfacePeindre", "Surface à peindre", formule(modele, {{"m", surfaceMurs}, {"o", ouvertures}, {"L", L}, {"l", l}}), surface, "m²"}));
+    etapes.push_back(etape({"surfaceCouvrir", "Surface à couvrir", produit({surface, couches}), aCouvrir, "m²"}));
+    etapes.push_back(etape({"peinture", "Peinture", formule("{s} / {r} × (1 + {p} / 100)", {{"s", aCouvrir}, {"r", rendement}, {"p", perte}}), litres, "L"}));
+    etapes.push_back(etape({"pots", "Pots au plus juste", contenants(achat, "L"), achetes, "L"}));
     if (sousCouche) {
-        etapes.push_back(etape("Sous-couche", f.nf(surface) + " / 8 × (1 + " + f.nfs(perte) + " / 100)", f.nf(litresSC), "L"));
-        etapes.push_back(etape("Pots de sous-couche", texteContenants(achatSC, f, "L"), f.nfs(totalContenants(achatSC)), "L"));
+        etapes.push_back(etape({"sousCouche", "Sous-couche", formule("{s} / 8 × (1 + {p} / 100)", {{"s", surface}, {"p", perte}}), litresSC, "L"}));
+        etapes.push_back(etape({"potsSousCouche", "Pots de sous-couche", contenants(achatSC, "L"), totalContenants(achatSC), "L"}));
     }
 
     Json titre = texte("headline", "Il vous faut {litres} de peinture pour couvrir {area} en {coats} {coatWord}.",
@@ -97,7 +97,7 @@ Json calculerPeinture(const Json& args) {
     r["note"] = {{"outil", "Calculateur de peinture"},
                  {"objet", "Quantité de peinture pour " + f.u(surface, "m²") + " en " + f.nf0(couches) + " " + pluriel(couches, "couche", "couches") + "."},
                  {"hypotheses", hyps},
-                 {"etapes", etapes},
+                 {"etapes", etapesNote(etapes)},
                  {"resultat", resultatNote("Peinture nécessaire", f.nf(litres), "L")},
                  {"reference", "Aucune norme ne fixe cette quantité. Valeurs usuelles : rendement par couche indiqué par le fabricant "
                                "(10 m²/L proposé), 8 m²/L pour une sous-couche, pots de 10, 5, 2,5, 1 et 0,5 L."},

@@ -43,14 +43,14 @@ const T = tr('paint-calc', {
   prudence: "Le rendement réel dépend du support : un plâtre neuf ou un mur poreux boit davantage. Vérifiez le rendement indiqué sur le pot et achetez toute la peinture d'une même teinte en une fois.",
   incomplet: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
-  'Surface des murs': 'Surface des murs',
-  Ouvertures: 'Ouvertures',
-  'Surface à peindre': 'Surface à peindre',
-  'Surface à couvrir': 'Surface à couvrir',
-  Peinture: 'Peinture',
-  'Pots au plus juste': 'Pots au plus juste',
-  'Sous-couche': 'Sous-couche',
-  'Pots de sous-couche': 'Pots de sous-couche',
+  etape_surfaceMurs: 'Surface des murs',
+  etape_ouvertures: 'Ouvertures',
+  etape_surfacePeindre: 'Surface à peindre',
+  etape_surfaceCouvrir: 'Surface à couvrir',
+  etape_peinture: 'Peinture',
+  etape_pots: 'Pots au plus juste',
+  etape_sousCouche: 'Sous-couche',
+  etape_potsSousCouche: 'Pots de sous-couche',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.

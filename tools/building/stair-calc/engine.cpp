@@ -47,17 +47,17 @@ Json calculerEscalier(const Json& args) {
         giron = kBlondelCible - 2 * hauteur;
         hyps.push_back(h(s, "mode", "Méthode", "À partir d'une hauteur de marche visée", ""));
         hyps.push_back(h(s, "hauteurVisee", "Hauteur de marche visée", f.nfs(cible), "cm"));
-        etapes.push_back(etape("Nombre de contremarches", f.nfs(H) + " / " + f.nfs(cible) + ", arrondi (au moins 2)", f.nf0(n)));
-        etapes.push_back(etape("Hauteur de marche", f.nfs(H) + " / " + f.nf0(n), f.nf(hauteur), "cm"));
-        etapes.push_back(etape("Giron (Blondel visé à 63 cm)", "63 − 2 × " + f.nf(hauteur), f.nf(giron), "cm"));
+        etapes.push_back(etape({"nombreContremarches", "Nombre de contremarches", auMoins(quotient(H, cible), 2), n, "", 0}));
+        etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
+        etapes.push_back(etape({"gironBlondel", "Giron (Blondel visé à 63 cm)", formule("63 − 2 × {h}", {{"h", hauteur}}), giron, "cm"}));
     } else if (mode == "nombre") {
         n = s.compte("contremarches", 2);
         hauteur = H / n;
         giron = kBlondelCible - 2 * hauteur;
         hyps.push_back(h(s, "mode", "Méthode", "À partir d'un nombre de contremarches", ""));
         hyps.push_back(h(s, "contremarches", "Nombre de contremarches", f.nf0(n), ""));
-        etapes.push_back(etape("Hauteur de marche", f.nfs(H) + " / " + f.nf0(n), f.nf(hauteur), "cm"));
-        etapes.push_back(etape("Giron (Blondel visé à 63 cm)", "63 − 2 × " + f.nf(hauteur), f.nf(giron), "cm"));
+        etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
+        etapes.push_back(etape({"gironBlondel", "Giron (Blondel visé à 63 cm)", formule("63 − 2 × {h}", {{"h", hauteur}}), giron, "cm"}));
     } else {
         const double reculement = s.positif("reculement", kEscalierReculement);
         n = std::max(2.0, std::round(H / 17.5));
@@ -66,9 +66,9 @@ Json calculerEscalier(const Json& args) {
         hyps.push_back(h(s, "mode", "Méthode", "À partir du reculement disponible", ""));
         hyps.push_back(h(s, "reculement", "Reculement disponible", f.nfs(reculement), "cm"));
         hyps.push_back(hypothese("hauteurReference", "Hauteur de marche de référence", "17,5", "cm", false));
-        etapes.push_back(etape("Nombre de contremarches", f.nfs(H) + " / 17,5, arrondi (au moins 2)", f.nf0(n)));
-        etapes.push_back(etape("Hauteur de marche", f.nfs(H) + " / " + f.nf0(n), f.nf(hauteur), "cm"));
-        etapes.push_back(etape("Giron", f.nfs(reculement) + " / (" + f.nf0(n) + " − 1)", f.nf(giron), "cm"));
+        etapes.push_back(etape({"nombreContremarches", "Nombre de contremarches", auMoins(quotient(H, 17.5), 2), n, "", 0}));
+        etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
+        etapes.push_back(etape({"giron", "Giron", formule("{r} / ({n} − 1)", {{"r", reculement}, {"n", n}}), giron, "cm"}));
     }
     if (!(giron > 0)) refuserIncomplet(kEscalierSansGiron, mode == "nombre" ? "contremarches" : "hauteurVisee");
     hyps.push_back(h(s, "largeur", "Largeur d'emmarchement", f.nfs(largeur), "cm"));
@@ -77,11 +77,11 @@ Json calculerEscalier(const Json& args) {
     const double girons = n - 1, reculement = girons * giron, blondel = 2 * hauteur + giron;
     const double angle = std::atan(hauteur / giron) * 180 / kPi;
     const double limon = std::sqrt(reculement * reculement + H * H), profondeur = giron + nez;
-    etapes.push_back(etape("Reculement", f.nf0(girons) + " × " + f.nf(giron), f.nf(reculement), "cm"));
-    etapes.push_back(etape("Loi de Blondel", "2 × " + f.nf(hauteur) + " + " + f.nf(giron), f.nf(blondel), "cm"));
-    etapes.push_back(etape("Pente", "atan(" + f.nf(hauteur) + " / " + f.nf(giron) + ")", f.nf(angle, 1), "degrés"));
-    etapes.push_back(etape("Longueur du limon", "√(" + f.nf(reculement) + "² + " + f.nfs(H) + "²)", f.nf(limon), "cm"));
-    etapes.push_back(etape("Profondeur de la planche", f.nf(giron) + " + " + f.nfs(nez), f.nf(profondeur), "cm"));
+    etapes.push_back(etape({"reculement", "Reculement", produit({girons, giron}), reculement, "cm"}));
+    etapes.push_back(etape({"blondel", "Loi de Blondel", formule("2 × {h} + {g}", {{"h", hauteur}, {"g", giron}}), blondel, "cm"}));
+    etapes.push_back(etape({"pente", "Pente", formule("atan({h} / {g})", {{"h", hauteur}, {"g", giron}}), angle, "degre", 1}));
+    etapes.push_back(etape({"limon", "Longueur du limon", formule("√({r}² + {H}²)", {{"r", reculement}, {"H", H}}), limon, "cm"}));
+    etapes.push_back(etape({"profondeur", "Profondeur de la planche", somme({giron, nez}), profondeur, "cm"}));
 
     Json alertes = Json::array();
     if (blondel < kBlondelMin) alertes.push_back(texte("alertBlondelLow", "2h + g = {value} cm, sous le minimum de 60 cm", {{"value", f.nf(blondel)}}));
@@ -123,7 +123,7 @@ Json calculerEscalier(const Json& args) {
              {{"outil", "Calculateur d'escalier droit"},
               {"objet", "Tracé d'un escalier droit montant " + f.u(H, "cm") + ", sol fini à sol fini."},
               {"hypotheses", hyps},
-              {"etapes", etapes},
+              {"etapes", etapesNote(etapes)},
               {"resultat", resultatNote("Escalier", remplir("{count} marches de {height} × {going}", vTitre), "")},
               {"reference", "Aucune norme ne fixe le tracé d'un escalier privatif. Règle de l'art appliquée : loi de Blondel, "
                             "60 cm ≤ 2h + g ≤ 64 cm (63 cm visés), hauteur de marche au plus 21 cm, giron au moins 24 cm, "

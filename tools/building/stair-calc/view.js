@@ -50,15 +50,17 @@ const T = tr('stair-calc', {
   reculement: 'Renseignez le reculement disponible.',
   gironNul: 'Ces marches sont trop hautes pour laisser un giron : augmentez le nombre de marches ou visez une marche moins haute.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
-  'Nombre de contremarches': 'Nombre de contremarches',
-  'Hauteur de marche': 'Hauteur de marche',
-  'Giron (Blondel visé à 63 cm)': 'Giron (Blondel visé à 63 cm)',
-  Giron: 'Giron',
-  Reculement: 'Reculement',
-  'Loi de Blondel': 'Loi de Blondel',
-  Pente: 'Pente',
-  'Longueur du limon': 'Longueur du limon',
-  'Profondeur de la planche': 'Profondeur de la planche',
+  expr_auMoins: 'arrondi (au moins {min})',
+  etape_nombreContremarches: 'Nombre de contremarches',
+  etape_hauteurMarche: 'Hauteur de marche',
+  etape_gironBlondel: 'Giron (Blondel visé à 63 cm)',
+  etape_giron: 'Giron',
+  etape_reculement: 'Reculement',
+  etape_blondel: 'Loi de Blondel',
+  etape_pente: 'Pente',
+  etape_limon: 'Longueur du limon',
+  etape_profondeur: 'Profondeur de la planche',
+  unite_degre: 'degrés',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -89,7 +91,6 @@ export default async function mount(conteneur) {
       ligneEnErreur: !r.confortable,
       bloc: tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]),
     }),
-    uniteEtape: (u) => (u === 'degrés' ? T('degres') : u),
   });
   return { update: chantier.update };
 }

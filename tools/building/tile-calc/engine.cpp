@@ -67,17 +67,18 @@ Json calculerCarrelage(const Json& args) {
     hyps.push_back(hypothese("densiteJoint", "Masse volumique du mortier de joint", "1,6", "kg/dm³", false));
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Surface nette", f.nf(L) + " × " + f.nf(l) + " − " + f.nf(deduction), f.nf(surfaceNette), "m²"));
-    etapes.push_back(etape("Surface à acheter", f.nf(surfaceNette) + " × (1 + " + f.nf0(chute) + " / 100)", f.nf(aAcheter), "m²"));
-    etapes.push_back(etape("Carreaux", f.nf(aAcheter) + " / (" + f.nfs(A) + " × " + f.nfs(B) + " / 10 000), arrondi au supérieur", f.nf0(carreaux)));
-    if (paquet > 0)
-        etapes.push_back(etape("Paquets", f.nf(aAcheter) + " / " + f.nfs(paquet) + ", arrondi au supérieur", f.nf0(paquets) + " (" + f.u(livree, "m²") + ")"));
-    etapes.push_back(etape("Colle", f.nf(aAcheter) + " × " + f.nf0(colleM2), f.nf(colle, 1), "kg"));
-    etapes.push_back(etape("Sacs de colle", texteContenants(achatColle, f, "kg"), f.nfs(totalContenants(achatColle)), "kg"));
-    etapes.push_back(etape("Joint par m²", "1,6 × " + f.nfs(e) + " × " + f.nfs(p) + " × (" + f.nfs(AM) + " + " + f.nfs(BM) + ") / (" + f.nfs(AM) + " × " +
-                                               f.nfs(BM) + ")", f.nf(jointM2, 3), "kg/m²"));
-    etapes.push_back(etape("Joint", f.nf(aAcheter) + " × " + f.nf(jointM2, 3), f.nf(joint, 2), "kg"));
-    etapes.push_back(etape("Sacs de joint", texteContenants(achatJoint, f, "kg"), f.nfs(totalContenants(achatJoint)), "kg"));
+    etapes.push_back(etape({"surfaceNette", "Surface nette", formule("{L} × {l} − {d}", {{"L", L}, {"l", l}, {"d", deduction}}), surfaceNette, "m²"}));
+    etapes.push_back(etape({"surfaceAcheter", "Surface à acheter", formule("{s} × (1 + {c} / 100)", {{"s", surfaceNette}, {"c", chute}}), aAcheter, "m²"}));
+    etapes.push_back(etape({"carreaux", "Carreaux", arrondiSuperieur(formule("{s} / ({A} × {B} / {c})", {{"s", aAcheter}, {"A", A}, {"B", B}, {"c", 10000}})), carreaux, "carreau", 0}));
+    if (paquet > 0) {
+        etapes.push_back(etape({"paquets", "Paquets", arrondiSuperieur(quotient(aAcheter, paquet)), paquets, "paquet", 0}));
+        etapes.push_back(etape({"surfaceLivree", "Surface livrée", produit({paquets, paquet}), livree, "m²"}));
+    }
+    etapes.push_back(etape({"colle", "Colle", produit({aAcheter, colleM2}), colle, "kg", 1}));
+    etapes.push_back(etape({"sacsColle", "Sacs de colle", contenants(achatColle, "kg"), totalContenants(achatColle), "kg", 0}));
+    etapes.push_back(etape({"jointM2", "Joint par m²", formule("{k} × {e} × {p} × ({A} + {B}) / ({A} × {B})", {{"k", 1.6}, {"e", e}, {"p", p}, {"A", AM}, {"B", BM}}), jointM2, "kg/m²", 3}));
+    etapes.push_back(etape({"joint", "Joint", produit({aAcheter, jointM2}), joint, "kg"}));
+    etapes.push_back(etape({"sacsJoint", "Sacs de joint", contenants(achatJoint, "kg"), totalContenants(achatJoint), "kg", 0}));
 
     Json titre = paquet > 0
                      ? texte("headline", "{tiles} carreaux à poser, soit {packs} {packWord} ({delivered}).",
@@ -97,7 +98,7 @@ Json calculerCarrelage(const Json& args) {
              {{"outil", "Calculateur de carrelage"},
               {"objet", "Quantités de carreaux, de colle et de joint pour carreler " + f.u(surfaceNette, "m²") + "."},
               {"hypotheses", hyps},
-              {"etapes", etapes},
+              {"etapes", etapesNote(etapes)},
               {"resultat", resultatNote("Carreaux à acheter", resultat, "")},
               {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : chute de 5 à 20 % selon la pose, "
                             "consommation de colle selon le peigne (3 à 7 kg/m²), joint calculé sur une masse volumique de 1,6 kg/dm³."},
