@@ -205,7 +205,7 @@ std::string header(const Ctx& x, const Locale& l) {
          esc(x.s(loc, "subscribeLong")) + "</span></a>";
     h += "<button type=\"button\" class=\"search-open\" data-palette aria-label=\"" + esc(x.p(loc)["labels"]["chercher"].get<std::string>()) +
          "\"><svg class=\"search-ico\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" "
-         "stroke-linecap=\"round\" aria-hidden=\"true\"><circle cx=\"11\" cy=\"11\" r=\"6.5\"/><path d=\"M16 16l4.5 4.5\"/></svg><kbd>Ctrl K</kbd></button>";
+         "stroke-linecap=\"round\" aria-hidden=\"true\"><circle cx=\"11\" cy=\"11\" r=\"6.5\"/><path d=\"M16 16l4.5 4.5\"/></svg><kbd data-raccourci>Ctrl K</kbd></button>";
     h += "</div></header>\n";
     return h;
 }
@@ -450,7 +450,7 @@ std::string homePage(const Ctx& x, const Locale& l) {
     m += "<h1 id=\"home-search-title\">" + H("searchTitle") + "</h1><p class=\"count\">" + esc(total) + "</p>";
     m += "<div class=\"search-box\"><label class=\"sr-only\" for=\"q\">" + H("searchLabel") + "</label>";
     m += "<input id=\"q\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\" placeholder=\"" + H("searchPlaceholder") + "\">";
-    m += "<span class=\"key-hint\" aria-hidden=\"true\"><kbd>⌘</kbd><kbd>K</kbd></span></div></section>\n";
+    m += "<span class=\"key-hint\" aria-hidden=\"true\"><kbd data-raccourci>Ctrl K</kbd></span></div></section>\n";
 
     m += "<section id=\"familles\" class=\"families\"><div class=\"section-head\"><div><p class=\"eyebrow\">" + H("familiesEyebrow") + "</p>";
     m += "<h2>" + H("familiesTitle") + "</h2><p class=\"count\">" + esc(total) + "</p></div>";

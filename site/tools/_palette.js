@@ -21,7 +21,22 @@ function estSaisie(el) {
   return tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || el.isContentEditable;
 }
 
+// Whether this machine's keyboard says ⌘ for the shortcut (Apple systems) rather than Ctrl.
+export function clavierApple(nav = navigator) {
+  const plateforme = nav.userAgentData?.platform || nav.platform || '';
+  return /mac|iphone|ipad|ipod/i.test(plateforme);
+}
+
+// Writes the search shortcut the way this machine's keyboard has it wherever the page shows
+// it (the header's search button, the home's search field) and tells assistive technology.
+function montrerRaccourci() {
+  const apple = clavierApple();
+  for (const k of document.querySelectorAll('[data-raccourci]')) k.textContent = apple ? '⌘ K' : 'Ctrl K';
+  for (const b of document.querySelectorAll('[data-palette]')) b.setAttribute('aria-keyshortcuts', apple ? 'Meta+K' : 'Control+K');
+}
+
 export function brancherPalette(locale, libelles) {
+  montrerRaccourci();
   const dialog = document.createElement('dialog');
   dialog.className = 'palette';
   dialog.setAttribute('aria-label', libelles.chercher);

@@ -163,7 +163,33 @@ export function field(label, input, hint) {
 export const row = (children, tight) => el('div', { class: tight ? 'row tight' : 'row' }, children);
 export const button = (label, onClick, ghost) =>
   el('button', { type: 'button', class: ghost ? 'ghost' : null, text: label, on: onClick ? { click: onClick } : null });
-export const out = (text) => el('div', { class: 'out', text });
+// A text block's content: a text table in it (a header line, a rule of "─", its rows up to
+// a blank line) keeps its lines whole, the block scrolling sideways within itself where a
+// narrow screen cannot hold them, while the sentences around it wrap. The block's text is
+// the text given, character for character.
+const REGLE = /^─+(?: +─+)*$/;
+export function remplirSortie(noeud, texte) {
+  const source = String(texte ?? '');
+  const lignes = source.split('\n');
+  const debuts = [];
+  for (let i = 0, o = 0; i < lignes.length; o += lignes[i].length + 1, i += 1) debuts.push(o);
+  const morceaux = [];
+  let curseur = 0;
+  for (let i = 0; i + 1 < lignes.length; i += 1) {
+    if (!lignes[i].trim() || !REGLE.test(lignes[i + 1])) continue;
+    let fin = i + 2;
+    while (fin < lignes.length && lignes[fin].trim()) fin += 1;
+    const a = debuts[i], b = debuts[fin - 1] + lignes[fin - 1].length;
+    if (a > curseur) morceaux.push(document.createTextNode(source.slice(curseur, a)));
+    morceaux.push(el('span', { class: 'out-table', text: source.slice(a, b) }));
+    curseur = b;
+    i = fin;
+  }
+  if (curseur < source.length) morceaux.push(document.createTextNode(source.slice(curseur)));
+  noeud.replaceChildren(...morceaux);
+  return noeud;
+}
+export const out = (text) => remplirSortie(el('div', { class: 'out' }), text);
 export const err = (message) => el('p', { class: 'err', role: 'alert', text: message });
 
 export function stats(pairs) {

@@ -159,3 +159,45 @@ test('calculator forms never read text that is not a number as an empty field', 
     { text: '„Preis“: Geben Sie eine Zahl ein.', alert: true, invalid: ['prix'] },
   ]);
 });
+
+test('a text table in a text block keeps its lines whole, and the block its text', async () => {
+  await page.setViewportSize({ width: 320, height: 700 });
+  const table = ['Poste              Valeur', '─────────────────  ──────', 'Surface des murs   35,00 m² (2 × (4,00 + 3,00) × 2,50)', 'Peinture           6,62 L'];
+  const sentence = 'Achat au plus juste : un pot de 5 L et deux pots de 1 L, soit 7 L pour couvrir les murs de la pièce.';
+  const cases = [
+    // [text, the lines of each table in it]
+    [sentence, []],
+    [table.join('\n'), [table]],
+    [[...table, '', sentence].join('\n'), [table]],
+    [[sentence, ...table, '', ...table].join('\n'), [table, table]],
+    [['─── ───', 'a  b'].join('\n'), []],  // a rule with no header line above it
+    ['', []],
+  ];
+  const r = await page.evaluate(async (texts) => {
+    const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));
+    const box = ui.root();
+    return texts.map((text) => {
+      const block = ui.out(text);
+      box.replaceChildren(block);
+      const spans = [...block.querySelectorAll('.out-table')];
+      const seen = {
+        tables: spans.map((s) => s.textContent.split('\n')),
+        // One line box per line of a table: none wrapped at this width.
+        whole: spans.every((s) => new Set([...s.getClientRects()].filter((q) => q.width > 0).map((q) => Math.round(q.top))).size === s.textContent.split('\n').length),
+        scrolls: block.scrollWidth > block.clientWidth,
+        page: document.documentElement.scrollWidth <= document.documentElement.clientWidth,
+      };
+      // Written again into the same block (as a calculator does on each input).
+      const first = block.textContent;
+      return { ...seen, same: first === text && ui.remplirSortie(block, text).textContent === text };
+    });
+  }, cases.map(([text]) => text));
+  cases.forEach(([text, tables], i) => {
+    assert.ok(r[i].same, `case ${i}: the block's text is the text given`);
+    assert.deepEqual(r[i].tables, tables, `case ${i}`);
+    assert.ok(r[i].whole, `case ${i}: a table's lines wrapped`);
+    assert.equal(r[i].scrolls, tables.length > 0, `case ${i}: only a table makes the block scroll sideways`);
+    assert.ok(r[i].page, `case ${i}: the page itself stays within the screen`);
+  });
+  await page.setViewportSize({ width: 1280, height: 720 });
+});

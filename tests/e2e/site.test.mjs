@@ -56,6 +56,47 @@ test('the palette finds a tool by keyboard', async () => {
   await page.close();
 });
 
+test('a query no tool answers shows the no-result text, and Enter stays put', async () => {
+  const cases = [['/', 'convertir une vidéo', 'Aucun outil ne correspond à cette recherche.'],
+    ['/ar/', 'ترجمة نص', 'لا توجد أداة تطابق هذا البحث.']];
+  for (const [route, query, nothing] of cases) {
+    const { page, problems } = await watchedPage(browser);
+    await page.goto(server.origin + route);
+    await page.waitForSelector('dialog.palette', { state: 'attached' });
+    await page.keyboard.press('Control+K');
+    await page.waitForSelector('dialog.palette[open]');
+    await page.keyboard.type(query);
+    await page.waitForFunction((t) => document.querySelector('.palette-aide').textContent === t, nothing);
+    assert.equal(await page.locator('.palette-liste li').count(), 0, query);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(new URL(page.url()).pathname, route, `${query}: Enter opens nothing`);
+    // A phrasing of a real tool still finds it.
+    await page.fill('.palette-champ', route === '/' ? 'quelle heure est il a tokyo' : 'كم الساعة الان في طوكيو');
+    await page.waitForSelector('.palette-liste li.sel');
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test("the search shortcut is written as the machine's keyboard has it", async () => {
+  const apple = () => {
+    Object.defineProperty(Navigator.prototype, 'platform', { get: () => 'MacIntel' });
+    Object.defineProperty(Navigator.prototype, 'userAgentData', { get: () => ({ platform: 'macOS', mobile: false, brands: [] }) });
+  };
+  for (const [mac, label, keys] of [[false, 'Ctrl K', 'Control+K'], [true, '⌘ K', 'Meta+K']]) {
+    const context = await browser.newContext();
+    if (mac) await context.addInitScript(apple);
+    const page = await context.newPage();
+    await page.goto(server.origin + '/');
+    await page.waitForSelector('dialog.palette', { state: 'attached' });
+    // Both places: the header's search button and the home's search field.
+    assert.deepEqual(await page.$$eval('.search-open kbd, .key-hint kbd', (k) => k.map((x) => x.textContent)), [label, label]);
+    assert.equal(await page.getAttribute('.search-open', 'aria-keyshortcuts'), keys);
+    await context.close();
+  }
+});
+
 test('the home filter shows matching cards and the no-result message', async () => {
   const { page } = await watchedPage(browser);
   await page.goto(server.origin + '/');

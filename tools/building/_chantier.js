@@ -2,7 +2,7 @@
 // numbers in the page's language, field values in the page's decimal mark, the monospaced
 // tables of quantities and calculation steps, and the page of a building calculator (its
 // fields, its results under the form, its calculation note).
-import { el, field, err, fill, nombre, LOCALE } from './_ui';
+import { el, field, err, fill, nombre, remplirSortie, LOCALE } from './_ui';
 import { lireNombre } from './_calc';
 import { ErreurMoteur } from './_engine';
 import { boutonNote } from './_note';
@@ -213,9 +213,9 @@ export function calculChantier(box, {
     if (Array.isArray(s.ligne)) sousTitre.replaceChildren(...s.ligne);
     else sousTitre.textContent = s.ligne;
     if (ligne === 'verdict') sousTitre.classList.toggle('err', !!s.ligneEnErreur);
-    if (blocQuantites) blocQuantites.textContent = s.bloc;
+    if (blocQuantites) remplirSortie(blocQuantites, s.bloc);
     if (phrase) phrase.textContent = s.remarque;
-    blocCalcul.textContent = tableauEtapes(T, r.etapes, libelleEtape, uniteEtape);
+    remplirSortie(blocCalcul, tableauEtapes(T, r.etapes, libelleEtape, uniteEtape));
   }
 
   if (note) {
