@@ -16,7 +16,8 @@ using engine::text;
 
 namespace {
 
-bool oui(const Json& args, const char* key) { return args.contains(key) && args[key].is_boolean() && args[key].get<bool>(); }
+// A tick box read by the core's one reader: a non-boolean is refused, not taken as "no".
+bool oui(const Json& args, const char* key) { return engine::flag(args, key); }
 
 Result partage(const Call& c) {
     const std::string mode = text(c.args, "mode", "egal");

@@ -21,11 +21,7 @@ using engine::Result;
 using engine::number;
 using engine::text;
 
-bool booleen(const Json& args, const char* cle, bool defaut) {
-    if (!args.contains(cle) || args[cle].is_null()) return defaut;
-    if (!args[cle].is_boolean()) throw EngineError("argument", std::string("Valeur vraie ou fausse attendue : ") + cle + ".", {{"champ", cle}});
-    return args[cle].get<bool>();
-}
+bool booleen(const Json& args, const char* cle, bool defaut) { return engine::flag(args, cle, defaut); }
 
 int entier(const Json& args, const char* cle, int defaut) {
     const double v = number(args, cle, defaut);
