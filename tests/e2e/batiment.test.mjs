@@ -236,7 +236,8 @@ for (const c of cases) {
 // their figures with the page's separators: one step line each page must show (the French
 // page's with a decimal comma), typed on the same fields as the worked examples above.
 const FRANCAIS = ['arrondi', 'supérieur', 'unité', 'au moins', 'sacs', 'marches', 'carreaux', 'paquets', 'saisie', 'degrés', 'Ciment',
-  'Gravier', 'Giron', 'Reculement', 'Peinture', 'Colle', 'Blocs', 'Poids', 'Rapport', 'Contrôle', 'Pots', ' de '];
+  'Gravier', 'Giron', 'Reculement', 'Peinture', 'Colle', 'Blocs', 'Poids', 'Rapport', 'Contrôle', 'Pots', 'Produit', 'Bouillie',
+  'Équivalent', 'Chute', 'tableau', 'courant', 'au-delà', ' de '];
 const lignes = {
   'concrete-mix': { fr: '840 / 35, arrondi à l\'unité supérieure = 24 sacs', en: '840 / 35, rounded up = 24 bags', ar: '840 / 35, مقرّبًا إلى الأعلى = 24 أكياس',
     decimal: { fr: '5 × 4 × 12 / 100 = 2,400 m³', other: '5 × 4 × 12 / 100 = 2.400 m³' } },
@@ -247,6 +248,10 @@ const lignes = {
   'paint-calc': { decimal: { fr: '2 × (4 + 3) × 2,5 = 35,00 m²', other: '2 × (4 + 3) × 2.5 = 35.00 m²' } },
   'mulch-soil': { decimal: { fr: '6 × 1,5 = 9,00 m²', other: '6 × 1.5 = 9.00 m²' } },
   'blockwork-calc': { decimal: { fr: '10 × 2,5 − 0 = 25,00 m²', other: '10 × 2.5 − 0 = 25.00 m²' } },
+  'fertilizer-dose': { fr: '75 / 200 × 10\u202f000 / 1\u202f000 = 3,750 L/ha', en: '75 / 200 × 10,000 / 1,000 = 3.750 L/ha',
+    ar: '75 / 200 × 10,000 / 1,000 = 3.750 L/ha', decimal: { fr: '5 × 1\u202f000 / 200 = 25,0 mL/m²', other: '5 × 1,000 / 200 = 25.0 mL/m²' } },
+  'cable-section': { fr: "courant d'emploi 16 A, tableau usuel = 1,5 mm²", en: 'design current 16 A, usual table = 1.5 mm²',
+    ar: 'تيار التشغيل 16 A، الجدول المعتاد = 1.5 mm²', decimal: { fr: '2 × 0,023 × 20 × 16 / 2,5 = 5,888 V', other: '2 × 0.023 × 20 × 16 / 2.5 = 5.888 V' } },
 };
 const parLangue = (impl) => [`/${entry(impl).fr.slug}`, `/en/${entry(impl).en.slug}`, `/ar/${entry(impl).ar.slug}`];
 const sansMarques = (s) => s.replace(/[\u200e\u200f\u061c]/g, '').replace(/\u00a0/g, ' ');
@@ -276,9 +281,9 @@ for (const c of cases.filter((x) => x.impl in lignes)) {
       if (c.note) {
         const { text } = await noteText(page);
         const note = text.replace(/\s+/g, ' ');
-        if (langue === 'fr') assert.match(note, /Volume net|Hauteur de marche|Surface nette|Surface à peindre/, route);
+        if (langue === 'fr') assert.match(note, /Volume net|Hauteur de marche|Surface nette|Surface à peindre|Chute de tension/, route);
         else {
-          for (const mot of ['arrondi', 'Surface nette', 'Sacs de', 'Volume net']) assert.ok(!note.includes(mot), `${route}: « ${mot} » in the note`);
+          for (const mot of ['arrondi', 'Surface nette', 'Sacs de', 'Volume net', "courant d'emploi 16"]) assert.ok(!note.includes(mot), `${route}: « ${mot} » in the note`);
           if (attendu.en) assert.ok(note.includes(attendu.en.split(' = ')[0].replace(/\u202f/g, ' ')), `${route}: ${attendu.en}\n${note}`);
         }
       }

@@ -64,8 +64,9 @@ export function fabriqueChamps(libelle, defauts) {
 
 // Steps in figures and keys (batiment.h says their shape), worded in the page's language:
 // the label is the tool's string `etape_<cle>`, the words of an expression `expr_<word>`,
-// a unit in words `unite_<unit>`, a result that is no figure `resultat_<key>`; figures go
-// through `nombre`. Symbols and figures need no translation.
+// a reading in words `expr_<modele>`, a unit in words `unite_<unit>`, a result that is no
+// figure `resultat_<key>`; figures go through `nombre`. Symbols and figures need no
+// translation.
 const FORMES = {
   produit: (v, n) => v.facteurs.map(n).join(' × '),
   somme: (v, n) => v.termes.map(n).join(' + '),
@@ -87,7 +88,9 @@ export function etapeEnClair(T, e) {
   if (typeof e.expression === 'string') return { libelle: T(e.libelle), expression: e.expression, resultat: e.resultat, unite: e.unite };
   const x = e.expression;
   const n = operande(x.decimales);
-  let expression = x.cle === 'saisie' ? T('expr_saisie') : FORMES[x.cle](x.valeurs, n, x);
+  let expression = x.cle === 'saisie' ? T('expr_saisie')
+    : x.cle === 'mots' ? fill(T(`expr_${x.modele}`), Object.fromEntries(Object.entries(x.valeurs).map(([k, v]) => [k, n(v)])))
+      : FORMES[x.cle](x.valeurs, n, x);
   if (x.arrondi === 'superieur') expression += `, ${T('expr_arrondiSuperieur')}`;
   else if (x.arrondi === 'auMoins') expression += `, ${fill(T('expr_auMoins'), { min: n(x.valeurs.min) })}`;
   const libelle = fill(T(`etape_${e.cle}`), Object.fromEntries(Object.entries(e.valeursLibelle ?? {}).map(([k, v]) => [k, n(v)])));

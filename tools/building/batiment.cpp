@@ -167,6 +167,13 @@ Expression contenants(const std::vector<Contenant>& c, const std::string& unite)
     return {"contenants", {{"contenants", jsonContenants(c)}, {"unite", unite}}};
 }
 Expression saisie() { return {"saisie"}; }
+Expression mots(const std::string& cle, const std::string& francais, const std::map<std::string, double>& valeurs) {
+    Expression e{"mots"};
+    for (const auto& [k, v] : valeurs) e.valeurs[k] = v;
+    e.modele = cle;
+    e.modeleFr = francais;
+    return e;
+}
 Expression arrondiSuperieur(Expression e) {
     e.arrondi = "superieur";
     return e;
@@ -224,10 +231,10 @@ std::string expressionFr(const Json& e) {
         std::vector<Contenant> c;
         for (const auto& x : v["contenants"]) c.push_back({x["taille"].get<double>(), x["nombre"].get<long long>()});
         out = texteContenants(c, kFr, v["unite"].get<std::string>());
-    } else if (cle == "formule") {
+    } else if (cle == "formule" || cle == "mots") {
         std::map<std::string, std::string> valeurs;
         for (const auto& [k, x] : v.items()) valeurs[k] = operande(x, d);
-        out = remplir(e.value("modele", std::string()), valeurs);
+        out = remplir(e.value(cle == "mots" ? "modeleFr" : "modele", std::string()), valeurs);
     }
     const std::string arrondi = e.value("arrondi", std::string());
     if (arrondi == "superieur") out += ", arrondi à l'unité supérieure";
@@ -258,6 +265,7 @@ Json etapesNote(const Json& etapes) {
 Json etape(const Etape& x) {
     Json expression = {{"cle", x.expression.cle}, {"valeurs", x.expression.valeurs}};
     if (!x.expression.modele.empty()) expression["modele"] = x.expression.modele;
+    if (!x.expression.modeleFr.empty()) expression["modeleFr"] = x.expression.modeleFr;
     if (!x.expression.arrondi.empty()) expression["arrondi"] = x.expression.arrondi;
     if (x.expression.decimales >= 0) expression["decimales"] = x.expression.decimales;
     Json e = {{"cle", x.cle}, {"expression", expression}, {"unite", x.unite}, {"decimales", x.d}};

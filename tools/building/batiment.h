@@ -41,6 +41,10 @@
 //                                    (any other constant is a value, to be formatted)
 //     contenants {contenants: [{taille, nombre}], unite}   2 × 25 kg + 1 × 5 kg
 //     saisie {}                      the value typed as it stands (string `expr_saisie`)
+//     mots {…} with `modele`         a reading in words (a table looked up, a range searched):
+//                                    the tool's string `expr_<modele>`, each {name} one of
+//                                    the values written as an operand; `modeleFr` is its
+//                                    French wording, for `texte` and the engine's note
 //   `arrondi` adds the rounding the result took: "superieur" (rounded up: string
 //   `expr_arrondiSuperieur`) or "auMoins" (to the nearest, at least `valeurs.min`: string
 //   `expr_auMoins`). Operands are written with exactly `expression.decimales` decimals
@@ -159,6 +163,7 @@ struct Expression {
     std::string modele;
     std::string arrondi;
     int decimales = -1;
+    std::string modeleFr;  // `mots` only: the French wording of the string `expr_<modele>`
 };
 Expression produit(const std::vector<double>& facteurs);
 Expression quotient(double a, double b);
@@ -167,6 +172,8 @@ Expression difference(double a, double b);
 Expression formule(const std::string& modele, const std::map<std::string, double>& valeurs);
 Expression contenants(const std::vector<Contenant>& c, const std::string& unite);
 Expression saisie();
+// A reading in words: the string `expr_<cle>`, worded `francais` in French.
+Expression mots(const std::string& cle, const std::string& francais, const std::map<std::string, double>& valeurs = {});
 // The same expression, its result rounded up / to the nearest but at least `minimum`.
 Expression arrondiSuperieur(Expression e);
 Expression auMoins(Expression e, double minimum);

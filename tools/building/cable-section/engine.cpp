@@ -56,6 +56,8 @@ const char* kPrudence =
     "regroupement des câbles peuvent imposer davantage. Faites valider l'installation par un électricien qualifié.";
 
 std::string fmtSection(const Format& f, double s) { return f.nfs(s, 1) + "\u00a0mm²"; }
+// Decimals of a commercial section: 1.5 and 2.5 take one, the others none.
+int decimalesSection(double s) { return s == std::floor(s) ? 0 : 1; }
 
 }  // namespace
 
@@ -137,8 +139,8 @@ Json calculerSectionCable(const Json& args) {
             I = tri ? P / (std::sqrt(3.0) * U * cosphi) : P / (U * cosphi);
             hs("puissance", "Puissance", f.nfs(P), "W");
             hs("cosphi", "Facteur de puissance (cos φ)", f.nfs(cosphi), "");
-            etapes.push_back(etape("Intensité", f.nfs(P) + " / (" + (tri ? std::string("√3 × ") : std::string()) + f.nfs(U) + " × " + f.nfs(cosphi) + ")",
-                                   f.nf(I), "A"));
+            etapes.push_back(etape({"intensite", "Intensité",
+                                    formule(tri ? "{P} / (√3 × {U} × {c})" : "{P} / ({U} × {c})", {{"P", P}, {"U", U}, {"c", cosphi}}), I, "A", 2}));
         }
         S = s.positif("section", kIncomplet);
         const double p = s.positifOuNul("protection");
@@ -177,11 +179,15 @@ Json calculerSectionCable(const Json& args) {
         }
     const bool conformeChute = pourcentage <= limite + 1e-12;
     const std::string kTexte = tri ? "√3" : "2";
-    etapes.push_back(etape("Chute de tension", kTexte + " × " + f.nfs(rho, 3) + " × " + f.nfs(L) + " × " + f.nf(I) + " / " + f.nfs(S, 1), f.nf(chute, 3), "V"));
-    etapes.push_back(etape("En pourcentage", f.nf(chute, 3) + " / " + f.nfs(U) + " × 100", f.nf(pourcentage, 2), "%"));
-    etapes.push_back(etape("Section minimale pour la chute de tension",
-                           kTexte + " × " + f.nfs(rho, 3) + " × " + f.nfs(L) + " × " + f.nf(I) + " / (" + f.nf0(limite) + " / 100 × " + f.nfs(U) + ")",
-                           f.nf(minimum, 2) + " → " + (sectionChute > 0 ? fmtSection(f, sectionChute) : "au-delà de 120 mm²"), ""));
+    const std::map<std::string, double> vChute = {{"rho", rho}, {"L", L}, {"I", I}, {"S", S}, {"lim", limite}, {"U", U}};
+    etapes.push_back(etape({"chute", "Chute de tension", formule(kTexte + " × {rho} × {L} × {I} / {S}", vChute), chute, "V", 3}));
+    etapes.push_back(etape({"pourcentage", "En pourcentage", formule("{dU} / {U} × 100", {{"dU", chute}, {"U", U}}), pourcentage, "%", 2}));
+    etapes.push_back(etape({"sectionMinimale", "Section minimale pour la chute de tension",
+                            formule(kTexte + " × {rho} × {L} × {I} / ({lim} / 100 × {U})", vChute), minimum, "mm²", 2}));
+    // The smallest commercial section holding the drop, or none up to 120 mm².
+    etapes.push_back(etape({"sectionChute", "Section courante pour la chute de tension",
+                            decimales(mots("premiereSection", "première section courante d'au moins {m} mm²", {{"m", minimum}}), 2), sectionChute,
+                            "mm²", decimalesSection(sectionChute), {}, false, sectionChute > 0 ? "" : "auDela120", "au-delà de 120 mm²"}));
     const std::string texteChute = sectionChute > 0 ? fmtSection(f, sectionChute) : f.nf(minimum, 1) + "\u00a0mm², au-delà des sections courantes";
 
     // Criterion 2: the protective device (or, without one, the design current itself).
@@ -189,16 +195,20 @@ Json calculerSectionCable(const Json& args) {
     const double calibreSection = calibreMaximal(S, fusible, alu);
     const bool conformeProtection = calibreSection >= calibre - 1e-9;
     const std::string nomProtection = !calibreSaisi ? "courant d'emploi" : fusible ? "fusible" : "disjoncteur";
-    etapes.push_back(etape("Section minimale pour la protection",
-                           std::string(calibreSaisi ? "calibre " : "courant d'emploi ") + f.nfs(calibre) + " A (" + nomProtection + "), tableau usuel" +
-                               (alu ? ", une section de plus en aluminium" : ""),
-                           sectionProtection > 0 ? fmtSection(f, sectionProtection) : "au-delà de 120 mm²", ""));
+    // The usual table, read for the breaker, the fuse or (without a rating) the design current.
+    const std::string lecture = !calibreSaisi ? "tableCourant" : fusible ? "tableFusible" : "tableDisjoncteur";
+    const std::string lectureFr = std::string(!calibreSaisi ? "courant d'emploi {c} A" : fusible ? "calibre {c} A (fusible)" : "calibre {c} A (disjoncteur)") +
+                                  ", tableau usuel" + (alu ? ", une section de plus en aluminium" : "");
+    etapes.push_back(etape({"sectionProtection", "Section minimale pour la protection", mots(lecture + (alu ? "Alu" : ""), lectureFr, {{"c", calibre}}),
+                            sectionProtection, "mm²", decimalesSection(sectionProtection), {}, false, sectionProtection > 0 ? "" : "auDela120", "au-delà de 120 mm²"}));
     const std::string texteProtection = sectionProtection > 0 ? fmtSection(f, sectionProtection) : "au-delà de 120 mm²";
 
     const double sectionRequise = sectionChute > 0 && sectionProtection > 0 ? std::max(sectionChute, sectionProtection) : 0;
     const bool conforme = conformeChute && conformeProtection;
-    etapes.push_back(etape("Section requise par les deux critères", "max(" + texteChute + " ; " + texteProtection + ")",
-                           sectionRequise > 0 ? fmtSection(f, sectionRequise) : "au-delà de 120 mm²", ""));
+    etapes.push_back(etape({"sectionRequise", "Section requise par les deux critères",
+                            sectionRequise > 0 ? formule("max({a} ; {b})", {{"a", sectionChute}, {"b", sectionProtection}})
+                                               : mots("gammeDepassee", "la plus grande section courante, {max} mm², ne suffit pas", {{"max", 120}}),
+                            sectionRequise, "mm²", decimalesSection(sectionRequise), {}, false, sectionRequise > 0 ? "" : "auDela120", "au-delà de 120 mm²"}));
 
     Json verdictChute = conformeChute
                             ? texte("underLimit", "Sous la limite de {limit} % : la section de {section} mm² tient la chute de tension sur cette longueur.",
@@ -264,7 +274,7 @@ Json calculerSectionCable(const Json& args) {
              {{"outil", "Section de câble et chute de tension"},
               {"objet", "Chute de tension d'un circuit de " + f.u(L, "m", 0) + " en " + fmtSection(f, S) + " et section exigée par la chute de tension et par la protection."},
               {"hypotheses", hyps},
-              {"etapes", etapes},
+              {"etapes", etapesNote(etapes)},
               {"resultat", resultatNote("Chute de tension ; section requise", f.u(chute, "V") + " (" + f.nf(pourcentage, 2) + " %) ; " + texteRequise, "")},
               {"reference", "NF C 15-100 : chute de tension ΔU = k × ρ × L × I / S (k = 2 en monophasé, √3 en triphasé, réactance négligée), "
                             "limitée à 3 % pour l'éclairage et 5 % pour les autres usages depuis le réseau public, 6 % et 8 % depuis un poste "

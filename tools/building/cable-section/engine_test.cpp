@@ -2,6 +2,7 @@
 
 #include "essai.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorix::building {
@@ -40,6 +41,53 @@ TEST(Cable, VoltageDropWorkedExamples) {
     ASSERT_EQ(r["abaque"].size(), 9u);
     EXPECT_NEAR(r["abaque"][1]["longueurMax"].get<double>(), 0.05 * 230 * 2.5 / (2 * 0.023 * 16), 1e-6);
     EXPECT_EQ(r["abaque"][8]["section"], 50.0);
+}
+
+// Steps are keys and raw figures, a section beyond the range a word result; the French
+// `texte` and the note's steps read as a person writes them by hand.
+TEST(Cable, StepsInFiguresAndKeys) {
+    struct Case {
+        Json args;
+        const char* cle;
+        const char* texte;
+    } cases[] = {
+        {{{"intensite", 16}, {"section", 2.5}}, "chute", "Chute de tension : 2 × 0,023 × 20 × 16 / 2,5 = 5,888\u00a0V"},
+        {{{"intensite", 16}, {"section", 2.5}}, "sectionMinimale",
+         "Section minimale pour la chute de tension : 2 × 0,023 × 20 × 16 / (5 / 100 × 230) = 1,28\u00a0mm²"},
+        {{{"intensite", 16}, {"section", 2.5}}, "sectionChute",
+         "Section courante pour la chute de tension : première section courante d'au moins 1,28 mm² = 1,5\u00a0mm²"},
+        {{{"intensite", 16}, {"section", 2.5}}, "sectionProtection", "Section minimale pour la protection : courant d'emploi 16 A, tableau usuel = 1,5\u00a0mm²"},
+        {{{"intensite", 32}, {"section", 1.5}, {"longueur", 5}, {"protection", 32}}, "sectionRequise",
+         "Section requise par les deux critères : max(1,5 ; 6) = 6\u00a0mm²"},
+        {{{"reseau", "tri"}, {"entree", "puissance"}, {"puissance", 9000}, {"cosphi", 0.9}, {"section", 4}}, "intensite",
+         "Intensité : 9\u202f000 / (√3 × 400 × 0,9) = 14,43\u00a0A"},
+        {{{"intensite", 16}, {"section", 4}, {"protection", 20}, {"protectionType", "fusible"}, {"conducteur", "aluminium"}}, "sectionProtection",
+         "Section minimale pour la protection : calibre 20 A (fusible), tableau usuel, une section de plus en aluminium = 6\u00a0mm²"},
+        {{{"intensite", 63}, {"longueur", 1000}, {"section", 16}}, "sectionChute",
+         "Section courante pour la chute de tension : première section courante d'au moins 252,00 mm² = au-delà de 120 mm²"},
+        {{{"intensite", 63}, {"longueur", 1000}, {"section", 16}}, "sectionRequise",
+         "Section requise par les deux critères : la plus grande section courante, 120 mm², ne suffit pas = au-delà de 120 mm²"},
+        {{{"intensite", 300}, {"section", 16}}, "sectionProtection", "Section minimale pour la protection : courant d'emploi 300 A, tableau usuel = au-delà de 120 mm²"},
+    };
+    for (const auto& c : cases) {
+        const Json r = libre(c.args);
+        const Json& etapes = r["etapes"];
+        const auto it = std::find_if(etapes.begin(), etapes.end(), [&](const Json& e) { return e["cle"] == c.cle; });
+        ASSERT_NE(it, etapes.end()) << c.cle;
+        EXPECT_EQ((*it)["texte"], c.texte);
+        // A figure, or no figure and the key of the words said instead.
+        const bool mot = std::string(c.texte).find("au-delà") != std::string::npos;
+        EXPECT_EQ((*it)["resultat"].is_null(), mot) << c.texte;
+        if (mot) {
+            EXPECT_EQ((*it)["resultatCle"], "auDela120") << c.texte;
+        }
+        for (const auto& [k, v] : (*it)["expression"]["valeurs"].items()) EXPECT_TRUE(v.is_number()) << c.texte;
+        const Json& n = r["note"]["etapes"][std::size_t(it - etapes.begin())];
+        const std::string u = n["unite"].get<std::string>();
+        EXPECT_EQ(n["libelle"].get<std::string>() + " : " + n["expression"].get<std::string>() + " = " + n["resultat"].get<std::string>() +
+                      (u.empty() ? "" : "\u00a0" + u),
+                  c.texte);
+    }
 }
 
 TEST(Cable, DropAboveTheLimitNamesTheMinimumSection) {

@@ -42,9 +42,9 @@ Json calculerDose(const Json& args) {
         const double cible = s.positif("cibleN", kDoseAzote), surface = s.positif("surfaceEngrais", kDoseAzote);
         const double engrais = cible * surface / (n / 100), p2o5 = engrais * p / 100, k2o = engrais * k / 100;
         const std::string grade = f.nfs(n) + "-" + f.nfs(p) + "-" + f.nfs(k);
-        etapes.push_back(etape("Engrais", f.nfs(cible) + " × " + f.nfs(surface) + " / (" + f.nfs(n) + " / 100)", f.nf(engrais, 0), "g"));
-        etapes.push_back(etape("P₂O₅ apporté", f.nf(engrais, 0) + " × " + f.nfs(p) + " / 100", f.nf(p2o5, 0), "g"));
-        etapes.push_back(etape("K₂O apporté", f.nf(engrais, 0) + " × " + f.nfs(k) + " / 100", f.nf(k2o, 0), "g"));
+        etapes.push_back(etape({"engrais", "Engrais", formule("{c} × {s} / ({n} / 100)", {{"c", cible}, {"s", surface}, {"n", n}}), engrais, "g", 0}));
+        etapes.push_back(etape({"p2o5", "P₂O₅ apporté", formule("{e} × {p} / 100", {{"e", engrais}, {"p", p}}), p2o5, "g", 0}));
+        etapes.push_back(etape({"k2o", "K₂O apporté", formule("{e} × {k} / 100", {{"e", engrais}, {"k", k}}), k2o, "g", 0}));
         const std::string quantite = engrais >= 1000 ? f.u(engrais / 1000, "kg") : f.u(engrais, "g", 0);
         return {{"partie", "solide"}, {"engrais", net(engrais)}, {"p2o5", net(p2o5)}, {"k2o", net(k2o)},
                 {"titre", texte("npkResult", "{product} d'engrais {grade} pour {area}.",
@@ -65,18 +65,21 @@ Json calculerDose(const Json& args) {
         const double volume = s.positif("pulverisateur", kDosePulverisateur);
         const double parLitre = unite == "pct" ? dose * 10 : dose;  // 1 % is 10 mL per litre
         const double produit = parLitre * volume;
-        if (unite == "pct") etapes.push_back(etape("Dose par litre", f.nfs(dose, 3) + " × 10", f.nfs(parLitre, 3), "mL/L"));
-        etapes.push_back(etape("Produit", f.nfs(parLitre, 3) + " × " + f.nfs(volume), f.nfs(produit, 2), u));
+        if (unite == "pct") etapes.push_back(etape({"parLitre", "Dose par litre", formule("{d} × 10", {{"d", dose}}), parLitre, "mL/L", 2}));
+        etapes.push_back(etape({"produit", "Produit", building::produit({parLitre, volume}), produit, u, 2}));
         r["parLitre"] = net(parLitre);
         r["produit"] = net(produit);
         r["titre"] = texte("volumeResult", "{product} de produit dans {water} d'eau.", {{"product", f.nfs(produit, 2) + "\u00a0" + u}, {"water", f.nfs(volume) + "\u00a0L"}});
         const double surface = s.positifOuNul("surface");
         if (surface > 0) {
             const double bouillieM2 = volume / surface, produitM2 = produit / surface, parHa = produit / surface * 10000 / 1000;
-            etapes.push_back(etape("Bouillie par m²", f.nfs(volume) + " / " + f.nfs(surface), f.nfs(bouillieM2 * 1000, 1), "mL/m²"));
-            etapes.push_back(etape("Produit par m²", f.nfs(produit, 2) + " / " + f.nfs(surface), f.nfs(produitM2, 3), u + "/m²"));
-            etapes.push_back(etape("Équivalent par hectare", f.nfs(produit, 2) + " / " + f.nfs(surface) + " × 10 000 / 1 000", f.nfs(parHa, 3),
-                                   grammes ? "kg/ha" : "L/ha"));
+            // Litres of spray mix per m², written in millilitres.
+            etapes.push_back(etape({"bouillieM2", "Bouillie par m²", formule("{v} × {ml} / {s}", {{"v", volume}, {"ml", 1000}, {"s", surface}}),
+                                    bouillieM2 * 1000, "mL/m²", 1}));
+            etapes.push_back(etape({"produitM2", "Produit par m²", quotient(produit, surface), produitM2, u + "/m²", 3}));
+            etapes.push_back(etape({"parHectare", "Équivalent par hectare",
+                                    formule("{p} / {s} × {ha} / {k}", {{"p", produit}, {"s", surface}, {"ha", 10000}, {"k", 1000}}), parHa,
+                                    grammes ? "kg/ha" : "L/ha", 3}));
             r["bouillieParM2"] = net(bouillieM2);
             r["produitParM2"] = net(produitM2);
             r["parHectare"] = net(parHa);
@@ -88,8 +91,10 @@ Json calculerDose(const Json& args) {
         const double surface = s.positif("surface", kDoseSurface);
         // mL/m² is already per square metre; L/ha and kg/ha go through the hectare, then to mL or g.
         const double produit = unite == "mlm2" ? dose * surface : dose * surface / 10000 * 1000;
-        etapes.push_back(etape("Produit", unite == "mlm2" ? f.nfs(dose, 3) + " × " + f.nfs(surface) : f.nfs(dose, 3) + " × " + f.nfs(surface) + " / 10 000 × 1 000",
-                               f.nfs(produit, 2), u));
+        etapes.push_back(etape({"produit", "Produit",
+                                unite == "mlm2" ? building::produit({dose, surface})
+                                                : formule("{d} × {s} / {ha} × {k}", {{"d", dose}, {"s", surface}, {"ha", 10000}, {"k", 1000}}),
+                                produit, u, 2}));
         r["produit"] = net(produit);
         r["titre"] = texte("areaResult", "{product} de produit pour {area}.", {{"product", f.nfs(produit, 2) + "\u00a0" + u}, {"area", f.u(surface, "m²", 0)}});
         const double bouillieHa = s.positifOuNul("bouillieHa");
@@ -98,9 +103,9 @@ Json calculerDose(const Json& args) {
             const double concentration = produit / bouillie;
             const double volume = s.positif("pulverisateur", kDosePulverisateur);
             const double pleins = plafond(bouillie / volume);
-            etapes.push_back(etape("Bouillie", f.nfs(bouillieHa) + " × " + f.nfs(surface) + " / 10 000", f.nfs(bouillie, 2), "L"));
-            etapes.push_back(etape("Concentration", f.nfs(produit, 2) + " / " + f.nfs(bouillie, 2), f.nfs(concentration, 2), u + "/L"));
-            etapes.push_back(etape("Pleins du pulvérisateur", f.nfs(bouillie, 2) + " / " + f.nfs(volume) + ", arrondi au supérieur", f.nf0(pleins)));
+            etapes.push_back(etape({"bouillie", "Bouillie", formule("{b} × {s} / {ha}", {{"b", bouillieHa}, {"s", surface}, {"ha", 10000}}), bouillie, "L", 2}));
+            etapes.push_back(etape({"concentration", "Concentration", quotient(produit, bouillie), concentration, u + "/L", 2}));
+            etapes.push_back(etape({"pleins", "Pleins du pulvérisateur", arrondiSuperieur(quotient(bouillie, volume)), pleins, "", 0}));
             r["bouillie"] = net(bouillie);
             r["concentration"] = net(concentration);
             r["pleins"] = entier(pleins);

@@ -1,5 +1,7 @@
 #include "essai.h"
 
+#include <algorithm>
+
 namespace quorix::building {
 namespace {
 
@@ -34,6 +36,34 @@ TEST(Dose, LabelConversions) {
     EXPECT_NEAR(b["bouillie"].get<double>(), 6, 1e-9);
     EXPECT_NEAR(b["concentration"].get<double>(), 40.0 / 6, 1e-6);
     EXPECT_EQ(b["pleins"], 2);
+}
+
+// Steps are keys and raw figures; their French `texte` is what a person writes by hand.
+TEST(Dose, StepsInFiguresAndKeys) {
+    struct Case {
+        Json args;
+        const char* cle;
+        double resultat;
+        const char* texte;
+    } cases[] = {
+        {{}, "produit", 75, "Produit : 15 × 5 = 75,00\u00a0mL"},
+        {{}, "bouillieM2", 25, "Bouillie par m² : 5 × 1\u202f000 / 200 = 25,0\u00a0mL/m²"},
+        {{}, "parHectare", 3.75, "Équivalent par hectare : 75 / 200 × 10\u202f000 / 1\u202f000 = 3,750\u00a0L/ha"},
+        {{{"unite", "pct"}, {"dose", 0.15}}, "parLitre", 1.5, "Dose par litre : 0,15 × 10 = 1,50\u00a0mL/L"},
+        {{{"unite", "kgha"}, {"dose", 30}, {"surface", 50}}, "produit", 150, "Produit : 30 × 50 / 10\u202f000 × 1\u202f000 = 150,00\u00a0g"},
+        {{{"unite", "Lha"}, {"dose", 2}, {"bouillieHa", 300}}, "bouillie", 6, "Bouillie : 300 × 200 / 10\u202f000 = 6,00\u00a0L"},
+        {{{"unite", "Lha"}, {"dose", 2}, {"bouillieHa", 300}}, "pleins", 2, "Pleins du pulvérisateur : 6 / 5, arrondi à l'unité supérieure = 2"},
+        {{{"partie", "solide"}}, "engrais", 5000, "Engrais : 6 × 100 / (12 / 100) = 5\u202f000\u00a0g"},
+        {{{"partie", "solide"}, {"k", 0}}, "k2o", 0, "K₂O apporté : 5\u202f000 × 0 / 100 = 0\u00a0g"},
+    };
+    for (const auto& c : cases) {
+        const Json etapes = valeur("fertilizer-dose", c.args)["etapes"];
+        const auto it = std::find_if(etapes.begin(), etapes.end(), [&](const Json& e) { return e["cle"] == c.cle; });
+        ASSERT_NE(it, etapes.end()) << c.cle;
+        EXPECT_NEAR((*it)["resultat"].get<double>(), c.resultat, 1e-9) << c.texte;
+        EXPECT_EQ((*it)["texte"], c.texte);
+        for (const auto& [k, v] : (*it)["expression"]["valeurs"].items()) EXPECT_TRUE(v.is_number() || v.is_array()) << c.texte;
+    }
 }
 
 TEST(Dose, NpkAndMessages) {
