@@ -86,6 +86,10 @@ void putInt(std::string& out, T v) {
 
 }  // namespace
 
+bool isSiteScript(const std::string& rel) { return endsWith(rel, ".js") && rel.rfind("vendor/", 0) != 0; }
+
+std::string siteKey(const std::string& rel) { return "/" + (isSiteScript(rel) ? rel.substr(0, rel.size() - 3) : rel); }
+
 std::vector<SiteFile> collectSite(const fs::path& root) {
     std::map<std::string, fs::path> seen;
     std::vector<SiteFile> files;
@@ -93,11 +97,8 @@ std::vector<SiteFile> collectSite(const fs::path& root) {
         if (!it->is_regular_file()) continue;
         const std::string rel = fs::relative(it->path(), root).generic_string();
         SiteFile f;
-        f.key = "/" + rel;
-        if (endsWith(rel, ".js") && rel.rfind("vendor/", 0) != 0) {
-            f.key.resize(f.key.size() - 3);
-            f.scriptModule = true;
-        }
+        f.key = siteKey(rel);
+        f.scriptModule = isSiteScript(rel);
         if (auto [at, fresh] = seen.emplace(f.key, it->path()); !fresh)
             throw std::runtime_error("two site files share the key " + f.key + ": " +
                                      at->second.string() + " and " + it->path().string());

@@ -15,6 +15,13 @@ struct SiteFile {
     bool scriptModule = false; // stored without its extension, served as a script
 };
 
+// The key a site file is served under, from its path in the site ("tools/_ui.js"): "/" + the
+// path, where the site's own scripts lose ".js" ("/tools/_ui", "/sw"); files under vendor/
+// keep their names, because the vendored libraries build their own URLs. The static web copy
+// is published under the same addresses.
+std::string siteKey(const std::string& relativePath);
+bool isSiteScript(const std::string& relativePath);
+
 // Walks `root` and returns its regular files sorted by key. Scripts of the site itself
 // ("tools/_ui.js", "sw.js") are keyed without ".js"; files under vendor/ keep their
 // names, because the vendored libraries build their own URLs. Two files that map to

@@ -10,6 +10,7 @@
 // static web host publishes it (pages without the desktop's nonce placeholder), beside
 // the one the desktop packs.
 #include "catalogue.h"
+#include "pack.h"
 #include "sha256.h"
 #include "site_gen.h"
 
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
             fs::remove_all(outDir);
             for (const auto& f : fs::recursive_directory_iterator(staticFrom)) {
                 if (!f.is_regular_file()) continue;
-                const fs::path to = outDir / publishedPath(fs::relative(f.path(), staticFrom).generic_string());
+                // Under the addresses the pages ask for, those of the desktop's asset table.
+                const fs::path to = outDir / quorix::pack::siteKey(fs::relative(f.path(), staticFrom).generic_string()).substr(1);
                 std::string bytes = readText(f.path());
                 writeText(to, f.path().extension() == ".html" ? forStaticHost(std::move(bytes)) : bytes);
             }

@@ -696,11 +696,6 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o) {
     return out;
 }
 
-std::string publishedPath(const std::string& path) {
-    if (path.size() > 3 && path.ends_with(".js") && path.rfind("vendor/", 0) != 0) return path.substr(0, path.size() - 3);
-    return path;
-}
-
 std::string forStaticHost(std::string page) {
     const std::string attribute = " nonce=\"" + std::string(shell::kStyleNoncePlaceholder) + "\"";
     for (std::size_t at = 0; (at = page.find(attribute, at)) != std::string::npos;) page.erase(at, attribute.size());

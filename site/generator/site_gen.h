@@ -47,10 +47,6 @@ std::vector<OutFile> generateSite(const Catalogue& c, const GenOptions& o);
 // style by its digest instead).
 std::string forStaticHost(std::string page);
 
-// The path a site file is published under, the one the pages ask for: the site's scripts
-// lose ".js" ("tools/_ui.js" → "tools/_ui"), as in the desktop's asset table; vendored
-// files keep their names.
-std::string publishedPath(const std::string& path);
 
 // Escaping for HTML text and attribute values (&, <, >, ", ').
 std::string esc(std::string_view text);

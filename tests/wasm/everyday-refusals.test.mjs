@@ -11,33 +11,15 @@ import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { moteurWasm } from '../lib/moteur.mjs';
 import { moduleStrings } from '../lib/catalogue.mjs';
+import { frenchTables } from '../lib/view-texts.mjs';
 
 const source = process.env.QUORIX_SOURCE_DIR ?? '.';
 const family = path.join(source, 'tools/everyday');
 const LOCALES = ['fr', 'en', 'es', 'de', 'pt', 'ar'];
 const placeholders = (s) => [...String(s).matchAll(/\{(\w+)\}/g)].map((m) => m[1]);
 
-// The French texts of a view, tr('<tool>', { … }), read with awareness of strings and
-// comments so that a "{montant}" inside a text does not count as a brace.
-function frenchTexts(file) {
-  const text = readFileSync(file, 'utf8');
-  const m = /\btr\(\s*'[\w.-]+'\s*,\s*\{/.exec(text);
-  if (!m) return {};
-  const start = m.index + m[0].length - 1;
-  let depth = 0;
-  for (let i = start; i < text.length; i++) {
-    const c = text[i];
-    if (c === '"' || c === "'" || c === '`') {
-      for (i++; i < text.length && text[i] !== c; i++) if (text[i] === '\\') i++;
-    } else if (c === '/' && text[i + 1] === '/') {
-      while (i < text.length && text[i] !== '\n') i++;
-    } else if (c === '/' && text[i + 1] === '*') {
-      i = text.indexOf('*/', i + 2) + 1;
-    } else if (c === '{') depth++;
-    else if (c === '}' && --depth === 0) return Function(`"use strict"; return (${text.slice(start, i + 1)});`)();
-  }
-  throw new Error(`${file}: unterminated texts`);
-}
+// The French texts of a view: its first tr('<tool>', { … }) table.
+const frenchTexts = (file) => frenchTables(file)[0]?.texts ?? {};
 
 // Refusals with a value that no table of cases of the family meets yet.
 const autres = [
