@@ -68,33 +68,11 @@ void Sha1::blocks(const std::uint8_t* p, std::size_t count) {
 }
 
 void Sha1::update(const std::uint8_t* data, std::size_t size) {
-    total_ += size;
-    if (used_ > 0) {
-        const std::size_t take = std::min(size, buf_.size() - used_);
-        std::memcpy(buf_.data() + used_, data, take);
-        used_ += take; data += take; size -= take;
-        if (used_ < buf_.size()) return;
-        blocks(buf_.data(), 1);
-        used_ = 0;
-    }
-    blocks(data, size / 64);
-    data += size / 64 * 64;
-    size %= 64;
-    if (size > 0) std::memcpy(buf_.data(), data, size);
-    used_ = size;
+    tampon_.ajouter(data, size, [this](const std::uint8_t* p, std::size_t n) { blocks(p, n); });
 }
 
 Sha1Digest Sha1::finish() {
-    const std::uint64_t bits = total_ * 8;
-    buf_[used_++] = 0x80;
-    if (used_ > 56) {
-        std::memset(buf_.data() + used_, 0, 64 - used_);
-        blocks(buf_.data(), 1);
-        used_ = 0;
-    }
-    std::memset(buf_.data() + used_, 0, 56 - used_);
-    for (int i = 0; i < 8; ++i) buf_[56 + i] = std::uint8_t(bits >> (56 - 8 * i));
-    blocks(buf_.data(), 1);
+    tampon_.completer(8, [this](const std::uint8_t* p, std::size_t n) { blocks(p, n); });
     Sha1Digest out;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j) out[4 * i + j] = std::uint8_t(h_[i] >> (24 - 8 * j));

@@ -3,6 +3,8 @@
 // length.
 #pragma once
 
+#include "tampon_blocs.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +25,7 @@ public:
 private:
     void blocks(const std::uint8_t* p, std::size_t count);
     std::array<std::uint32_t, 5> h_;
-    std::array<std::uint8_t, 64> buf_{};
-    std::size_t used_ = 0;
-    std::uint64_t total_ = 0;
+    TamponBlocs<64> tampon_;
 };
 
 Sha1Digest sha1(std::string_view bytes);

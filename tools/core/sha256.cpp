@@ -43,31 +43,13 @@ void Sha256::block(const std::uint8_t* p) {
 }
 
 void Sha256::update(const std::uint8_t* data, std::size_t size) {
-    total_ += size;
-    if (used_ > 0) {
-        std::size_t take = std::min(size, buf_.size() - used_);
-        std::memcpy(buf_.data() + used_, data, take);
-        used_ += take; data += take; size -= take;
-        if (used_ < buf_.size()) return;
-        block(buf_.data());
-        used_ = 0;
-    }
-    for (; size >= 64; data += 64, size -= 64) block(data);
-    if (size > 0) std::memcpy(buf_.data(), data, size);
-    used_ = size;
+    tampon_.ajouter(data, size, [this](const std::uint8_t* p, std::size_t n) {
+        for (; n > 0; --n, p += 64) block(p);
+    });
 }
 
 Sha256Digest Sha256::finish() {
-    const std::uint64_t bits = total_ * 8;
-    buf_[used_++] = 0x80;
-    if (used_ > 56) {
-        std::memset(buf_.data() + used_, 0, 64 - used_);
-        block(buf_.data());
-        used_ = 0;
-    }
-    std::memset(buf_.data() + used_, 0, 56 - used_);
-    for (int i = 0; i < 8; ++i) buf_[56 + i] = std::uint8_t(bits >> (56 - 8 * i));
-    block(buf_.data());
+    tampon_.completer(8, [this](const std::uint8_t* p, std::size_t) { block(p); });
     Sha256Digest out;
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 4; ++j) out[4 * i + j] = std::uint8_t(h_[i] >> (24 - 8 * j));

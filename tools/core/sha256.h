@@ -5,6 +5,8 @@
 // that digest files.
 #pragma once
 
+#include "tampon_blocs.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +30,7 @@ public:
 private:
     void block(const std::uint8_t* p);
     std::array<std::uint32_t, 8> h_;
-    std::array<std::uint8_t, 64> buf_{};
-    std::size_t used_ = 0;
-    std::uint64_t total_ = 0;
+    TamponBlocs<64> tampon_;
 };
 
 Sha256Digest sha256(std::string_view bytes);

@@ -64,38 +64,11 @@ void Sha512::blocks(const std::uint8_t* p, std::size_t count) {
 }
 
 void Sha512::update(const std::uint8_t* data, std::size_t size) {
-    total_ += size;
-    if (used_ > 0) {
-        const std::size_t take = std::min(size, buf_.size() - used_);
-        std::memcpy(buf_.data() + used_, data, take);
-        used_ += take; data += take; size -= take;
-        if (used_ < buf_.size()) return;
-        blocks(buf_.data(), 1);
-        used_ = 0;
-    }
-    blocks(data, size / 128);
-    data += size / 128 * 128;
-    size %= 128;
-    if (size > 0) std::memcpy(buf_.data(), data, size);
-    used_ = size;
+    tampon_.ajouter(data, size, [this](const std::uint8_t* p, std::size_t n) { blocks(p, n); });
 }
 
 Sha512Digest Sha512::finish() {
-    // The length is a 128-bit count of bits: its high half holds the top three bits of
-    // the byte count.
-    const std::uint64_t bitsBas = total_ << 3, bitsHaut = total_ >> 61;
-    buf_[used_++] = 0x80;
-    if (used_ > 112) {
-        std::memset(buf_.data() + used_, 0, 128 - used_);
-        blocks(buf_.data(), 1);
-        used_ = 0;
-    }
-    std::memset(buf_.data() + used_, 0, 112 - used_);
-    for (int i = 0; i < 8; ++i) {
-        buf_[112 + i] = std::uint8_t(bitsHaut >> (56 - 8 * i));
-        buf_[120 + i] = std::uint8_t(bitsBas >> (56 - 8 * i));
-    }
-    blocks(buf_.data(), 1);
+    tampon_.completer(16, [this](const std::uint8_t* p, std::size_t n) { blocks(p, n); });
     Sha512Digest out;
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) out[8 * i + j] = std::uint8_t(h_[i] >> (56 - 8 * j));

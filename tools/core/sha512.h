@@ -3,6 +3,8 @@
 // safe for any input length.
 #pragma once
 
+#include "tampon_blocs.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +27,7 @@ public:
 private:
     void blocks(const std::uint8_t* p, std::size_t count);
     std::array<std::uint64_t, 8> h_;
-    std::array<std::uint8_t, 128> buf_{};
-    std::size_t used_ = 0;
-    std::uint64_t total_ = 0;  // bytes: 2^64 bytes is beyond any input here
+    TamponBlocs<128> tampon_;
 };
 
 Sha512Digest sha512(std::string_view bytes);
