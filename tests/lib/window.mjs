@@ -403,6 +403,17 @@ export class WindowPage {
   // The window stays; the page stops hearing of its problems and downloads.
   async close() { this.browser.pages.delete(this); }
   async waitForTimeout(ms) { await sleep(ms); }
+  // The window's size (no window manager under the virtual display: the view fills it). The
+  // window cannot be narrower than its minimum width; the size actually reached is returned.
+  async setViewportSize({ width, height }) {
+    await this.driver.manage().window().setRect({ width, height });
+    for (let i = 0; i < 50; i++) {
+      const w = await this.script('return window.innerWidth;');
+      if (w === width) break;
+      await sleep(50);
+    }
+    return this.script('return { width: window.innerWidth, height: window.innerHeight };');
+  }
 
   locator(selector, options) { return new Locator(this, []).locator(selector, options); }
   getByRole(role, options) { return new Locator(this, []).getByRole(role, options); }
