@@ -21,11 +21,11 @@ test('pages fit the window at 390 px, in French and Arabic', async () => {
   for (const route of PAGES) {
     await page.goto(route);
     await page.waitForSelector('body', { state: 'attached' });
-    const w = await page.evaluate(() => {
+    const { w, vw } = await page.evaluate(() => {
       for (const d of document.querySelectorAll('details')) d.open = true;
-      return document.documentElement.scrollWidth;
+      return { w: document.documentElement.scrollWidth, vw: window.innerWidth };
     });
-    if (w > 390) wide.push(`${route}: ${w} px`);
+    if (w > 390) wide.push(`${route}: ${w} px in a ${vw} px window`);
   }
   assert.deepEqual(wide, []);
   await page.goto('/calcul-tva');

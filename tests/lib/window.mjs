@@ -407,7 +407,9 @@ export class WindowPage {
   // window cannot be narrower than its minimum width; the size actually reached is returned.
   async setViewportSize({ width, height }) {
     await this.driver.manage().window().setRect({ width, height });
-    for (let i = 0; i < 50; i++) {
+    // The view follows the window on the main loop's next turns: wait for it, a loaded
+    // machine may take seconds.
+    for (let i = 0; i < 200; i++) {
       const w = await this.script('return window.innerWidth;');
       if (w === width) break;
       await sleep(50);
