@@ -98,6 +98,10 @@ std::string fill(std::string text, const std::map<std::string, std::string>& val
     return text;
 }
 
+// The search shortcut wherever a page shows it: the palette writes it again as the machine's
+// keyboard has it (⌘ K on Apple systems), so the page's "Ctrl K" is only what shows without scripts.
+const std::string kRaccourci = "<kbd data-raccourci>Ctrl K</kbd>";
+
 // Inline JSON for a script element: "<" never appears raw, so neither "</script>" nor
 // a nonce token can be formed by content.
 std::string inlineJson(const json& j) {
@@ -205,7 +209,7 @@ std::string header(const Ctx& x, const Locale& l) {
          esc(x.s(loc, "subscribeLong")) + "</span></a>";
     h += "<button type=\"button\" class=\"search-open\" data-palette aria-label=\"" + esc(x.p(loc)["labels"]["chercher"].get<std::string>()) +
          "\"><svg class=\"search-ico\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" "
-         "stroke-linecap=\"round\" aria-hidden=\"true\"><circle cx=\"11\" cy=\"11\" r=\"6.5\"/><path d=\"M16 16l4.5 4.5\"/></svg><kbd data-raccourci>Ctrl K</kbd></button>";
+         "stroke-linecap=\"round\" aria-hidden=\"true\"><circle cx=\"11\" cy=\"11\" r=\"6.5\"/><path d=\"M16 16l4.5 4.5\"/></svg>" + kRaccourci + "</button>";
     h += "</div></header>\n";
     return h;
 }
@@ -426,7 +430,7 @@ std::string allToolsPage(const Ctx& x, const Locale& l) {
     const std::string n = std::to_string(x.tools.size());
     const RouteFn route = [](const Locale& o) { return o.prefix + "/tous-les-outils"; };
     std::string m = crumbTo(x, l, x.s(loc, "allTools"));
-    m += "<h1>" + esc(x.s(loc, "allTools")) + "</h1>\n<p class=\"lead\">" + esc(fill(ap["lead"].get<std::string>(), {{"n", n}})) + "</p>\n";
+    m += "<h1>" + esc(x.s(loc, "allTools")) + "</h1>\n<p class=\"lead\">" + fill(esc(fill(ap["lead"].get<std::string>(), {{"n", n}})), {{"raccourci", kRaccourci}}) + "</p>\n";
     for (const Family* f : x.families) {
         m += "<div class=\"cat-head\" data-fam=\"" + f->id + "\">" + familyIcon(*f, "cat-ico") + "<h2 id=\"" + f->id + "\">" + esc(f->label.at(loc)) +
              "</h2></div>\n<div class=\"grid\">";
@@ -450,7 +454,7 @@ std::string homePage(const Ctx& x, const Locale& l) {
     m += "<h1 id=\"home-search-title\">" + H("searchTitle") + "</h1><p class=\"count\">" + esc(total) + "</p>";
     m += "<div class=\"search-box\"><label class=\"sr-only\" for=\"q\">" + H("searchLabel") + "</label>";
     m += "<input id=\"q\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\" placeholder=\"" + H("searchPlaceholder") + "\">";
-    m += "<span class=\"key-hint\" aria-hidden=\"true\"><kbd data-raccourci>Ctrl K</kbd></span></div></section>\n";
+    m += "<span class=\"key-hint\" aria-hidden=\"true\">" + kRaccourci + "</span></div></section>\n";
 
     m += "<section id=\"familles\" class=\"families\"><div class=\"section-head\"><div><p class=\"eyebrow\">" + H("familiesEyebrow") + "</p>";
     m += "<h2>" + H("familiesTitle") + "</h2><p class=\"count\">" + esc(total) + "</p></div>";

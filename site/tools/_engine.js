@@ -17,13 +17,20 @@ export class ErreurMoteur extends Error {
   }
 }
 
+// A placeholder's value as the message shows it: a number written in the page's language by
+// the kit's `nombre`, which every lookup function of `tr` carries under this key (a bound of
+// 1000000 reads "1,000,000" on an English page, "1 000 000" on a French one); a text as it
+// is. The loader imports nothing from the kit, so that it also runs outside a page.
+const NOMBRE = Symbol.for('quorix:nombre');
+const enClair = (v, T) => (typeof v === 'number' && typeof T[NOMBRE] === 'function' ? T[NOMBRE](v) : String(v));
+
 // The text of an engine error in the page's language: the module's string for its code
 // (placeholders filled), else the engine's French text.
 export function messageErreur(erreur, T) {
   if (!(erreur instanceof ErreurMoteur) || !T) return erreur?.message ?? String(erreur);
   const texte = T(erreur.code);
   if (texte === erreur.code) return erreur.message;
-  return texte.replace(/\{(\w+)\}/g, (_, k) => (k in erreur.valeurs ? String(erreur.valeurs[k]) : ''));
+  return texte.replace(/\{(\w+)\}/g, (_, k) => (k in erreur.valeurs ? enClair(erreur.valeurs[k], T) : ''));
 }
 
 // Texts cross as NUL-terminated UTF-8, megabytes of it for the JSON of large texts: the

@@ -28,7 +28,8 @@ export function clavierApple(nav = navigator) {
 }
 
 // Writes the search shortcut the way this machine's keyboard has it wherever the page shows
-// it (the header's search button, the home's search field) and tells assistive technology.
+// it (the header's search button, the home's search field, the all-tools page's lead) and
+// tells assistive technology.
 function montrerRaccourci() {
   const apple = clavierApple();
   for (const k of document.querySelectorAll('[data-raccourci]')) k.textContent = apple ? '⌘ K' : 'Ctrl K';

@@ -77,6 +77,9 @@ export function tr(module, francais = {}) {
   const entree = table && typeof table[LOCALE] === 'object' && table[LOCALE] !== null ? table[LOCALE] : table;
   const fusion = { ...francais, ...entree };
   const T = (key) => fusion[key] ?? francais[key] ?? key;
+  // How the engine loader writes the figures of an error message in the page's language
+  // (a symbol, so that no module-string key can hide it).
+  Object.defineProperty(T, Symbol.for('quorix:nombre'), { value: (v) => nombre(v) });
   for (const [k, v] of Object.entries(fusion)) {
     try {
       Object.defineProperty(T, k, { value: v, enumerable: true, configurable: true });

@@ -45,6 +45,31 @@ test('sizes, labels and module strings', async () => {
   assert.equal(r.name, 'Nom', 'a key clashing with a function property stays readable through T(key)');
 });
 
+// An engine refusal's figures are written as the page writes numbers; its texts stay as
+// they are (a code, a name).
+test("an engine error's placeholders in the page's language", async () => {
+  const cases = [
+    ['/calcul-tva', 'Au plus 1\u202f000\u202f000 kg, pas 2,5 (code 1000000).'],
+    ['/en/vat-calculator', 'Au plus 1,000,000 kg, pas 2.5 (code 1000000).'],
+    ['/de/mehrwertsteuer-rechner', 'Au plus 1.000.000 kg, pas 2,5 (code 1000000).'],
+    ['/ar/hisab-daribat-alqima-almudafa', 'Au plus 1,000,000 kg, pas 2.5 (code 1000000).'],
+  ];
+  for (const [route, expected] of cases) {
+    const p = await browser.newPage();
+    await p.goto(server.origin + route);
+    await p.waitForSelector('#tool[data-locale]', { state: 'attached' });
+    const shown = await p.evaluate(async () => {
+      const href = (name) => document.querySelector(`link[rel="modulepreload"][href^="/tools/${name}?"]`).getAttribute('href');
+      const ui = await import(href('_ui'));
+      const { ErreurMoteur, messageErreur } = await import(href('_engine'));
+      const T = ui.tr('essai', { plafond: 'Au plus {max} {unite}, pas {valeur} (code {code}).' });
+      return messageErreur(new ErreurMoteur('plafond', 'Trop grand.', { max: 1000000, unite: 'kg', valeur: 2.5, code: '1000000' }), T);
+    });
+    assert.equal(shown, expected, route);
+    await p.close();
+  }
+});
+
 test('file picker: drops, counts and the re-offer of earlier files', async () => {
   const r = await page.evaluate(async () => {
     const ui = await import(document.querySelector('link[rel="modulepreload"][href^="/tools/_ui?"]').getAttribute('href'));

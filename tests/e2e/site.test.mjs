@@ -93,6 +93,14 @@ test("the search shortcut is written as the machine's keyboard has it", async ()
     // Both places: the header's search button and the home's search field.
     assert.deepEqual(await page.$$eval('.search-open kbd, .key-hint kbd', (k) => k.map((x) => x.textContent)), [label, label]);
     assert.equal(await page.getAttribute('.search-open', 'aria-keyshortcuts'), keys);
+    // The all-tools page's lead names the same keys, in every locale.
+    for (const route of ['/tous-les-outils', '/en/tous-les-outils', '/de/tous-les-outils', '/ar/tous-les-outils']) {
+      await page.goto(server.origin + route);
+      await page.waitForSelector('dialog.palette', { state: 'attached' });
+      const lead = await page.textContent('main .lead');
+      assert.equal(await page.textContent('main .lead kbd'), label, route);
+      assert.doesNotMatch(lead, mac ? /Ctrl|Strg/ : /⌘|Strg|\+K/, `${route}: ${lead}`);
+    }
     await context.close();
   }
 });

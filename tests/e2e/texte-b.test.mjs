@@ -175,8 +175,9 @@ test('text comparison: the example, a modified pair with and without word detail
     assert.equal(await page.locator('#tool .diff-table').count(), 0);
     await coller(zoneB, `${'x\n'.repeat(3000)}x`);
     const refus = await page.textContent('#tool .err');
-    if (locale === 'fr') assert.equal(refus, 'Comparaison limitée à 3000 lignes par côté. Découpez vos textes pour comparer des documents plus longs.');
-    else assert.equal(refus, ar.limite.replace('{count}', '3000'));
+    // The limit written as the page writes numbers.
+    if (locale === 'fr') assert.equal(refus, 'Comparaison limitée à 3\u202f000 lignes par côté. Découpez vos textes pour comparer des documents plus longs.');
+    else assert.equal(refus, ar.limite.replace('{count}', '3,000'));
     assert.equal(await page.locator('#tool .diff-table').count(), 0);
     // 3,000 lines, each ended by its line feed, are within the limit.
     await coller(zoneB, 'x\n'.repeat(3000));

@@ -1,7 +1,7 @@
 // Percentages: five independent small calculators on one page.
 import { root, el, tr, fill, nombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('percent', {
   partTitle: 'Combien font X % de Y ?',
@@ -35,15 +35,7 @@ const n = (v) => nombre(v, { maximumFractionDigits: 2 });
 export default async function mount(conteneur) {
   const box = root(conteneur);
   const moteur = await chargerMoteur('everyday', T);
-  // A refusal that gives a bound shows it as the page writes numbers.
-  const appel = (args) => {
-    try {
-      return moteur.appeler('percent', args).valeur;
-    } catch (e) {
-      if (e instanceof ErreurMoteur && 'max' in e.valeurs) throw new Error(fill(T(e.code), { max: nombre(e.valeurs.max) }));
-      throw e;
-    }
-  };
+  const appel = (args) => moteur.appeler('percent', args).valeur;
 
   const calculs = [];
   function bloc(titre, champs, calculer, phrase) {

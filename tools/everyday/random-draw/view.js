@@ -2,7 +2,7 @@
 // drawn by the engine from the platform's cryptographic generator.
 import { root, el, out, button, copy, tr, nombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur, messageErreur, ErreurMoteur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('random-draw', {
   mode: 'Que voulez-vous tirer ?',
@@ -37,9 +37,6 @@ const T = tr('random-draw', {
 
 const entier = (v) => nombre(v, { maximumFractionDigits: 0 });
 const decimal = (v) => nombre(v, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-// A refusal's figures (the most numbers drawn at once) in the page's language.
-const enClair = (e) => new ErreurMoteur(e.code, e.message,
-  Object.fromEntries(Object.entries(e.valeurs).map(([k, v]) => [k, typeof v === 'number' ? entier(v) : v])));
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
 export default async function mount(conteneur) {
@@ -70,11 +67,7 @@ export default async function mount(conteneur) {
         if (v.mode === 'equipes' && v.equipes === null) return null;
         args = { mode: v.mode, liste: v.liste, nombre: v.nombre ?? 1, equipes: v.equipes ?? 2 };
       }
-      try {
-        return { mode: v.mode, ...moteur.appeler('random-draw', args).valeur };
-      } catch (e) {
-        throw e instanceof ErreurMoteur ? new Error(messageErreur(enClair(e), T)) : e;
-      }
+      return { mode: v.mode, ...moteur.appeler('random-draw', args).valeur };
     },
     rendre: (r, zone) => {
       let lignes = [];

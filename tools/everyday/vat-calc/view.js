@@ -1,7 +1,7 @@
 // VAT calculator: adds VAT to an amount or takes it out, with country rate shortcuts.
-import { root, el, stats, tr, fill, nombre as formatNombre } from './_ui';
+import { root, el, stats, tr, nombre as formatNombre } from './_ui';
 import { calculatrice } from './_calc';
-import { chargerMoteur, ErreurMoteur } from './_engine';
+import { chargerMoteur } from './_engine';
 
 const T = tr('vat-calc', {
   amount: 'Montant',
@@ -47,15 +47,7 @@ export default async function mount(conteneur) {
       { key: 'taux', label: T('rate'), value: '20', hint: T('rateHint') },
     ],
     incomplet: T('fillIn'),
-    calculer: ({ montant, sens, taux: t }) => {
-      try {
-        return { ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t };
-      } catch (e) {
-        // The amount's bound as the page writes numbers.
-        if (e instanceof ErreurMoteur && e.code === 'montantHorsPlage') throw new Error(fill(T(e.code), { max: formatNombre(e.valeurs.max) }));
-        throw e;
-      }
-    },
+    calculer: ({ montant, sens, taux: t }) => ({ ...moteur.appeler('vat-calc', { montant, taux: t, sens }).valeur, taux: t }),
     rendre: (r, zone) => {
       zone.append(
         stats([[argent(r.ht), T('excl')], [argent(r.tva), T('vat')], [argent(r.ttc), T('incl')]]),
