@@ -396,6 +396,36 @@ int batch() {
 
 }  // namespace
 
+// An entry whose documents may need the shipped fonts names them through its ".polices"
+// companion (calc-note.polices); they are read from QUORIX_FONTS, from fonts/ beside the
+// runner, or from the system's DejaVu folder, and handed over with the other files. No
+// network: a font found nowhere leaves the engine to its standard fonts.
+static bool ajouterPolices(const std::string& name, quorix::engine::Call& call) {
+    if (!registry().find(name + ".polices")) return true;
+    std::vector<quorix::engine::File> rien;
+    const Json besoin = quorix::engine::runToJson(registry(), name + ".polices", call, rien);
+    if (!besoin.value("ok", false)) return true;  // the entry itself will say what is wrong
+    std::vector<fs::path> dossiers;
+    if (const char* env = std::getenv("QUORIX_FONTS"); env && *env) dossiers.emplace_back(env);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) dossiers.push_back(exe.parent_path() / "fonts");
+#ifdef QUORIX_SYSTEM_FONTS
+    dossiers.emplace_back(QUORIX_SYSTEM_FONTS);
+#endif
+    for (const Json& nom : besoin["value"].value("polices", Json::array())) {
+        const std::string n = nom.get<std::string>();
+        for (const fs::path& d : dossiers) {
+            if (!fs::is_regular_file(d / n, ec)) continue;
+            auto bytes = readFile((d / n).string());
+            if (!bytes) return false;
+            call.files.push_back({n, "font/ttf", std::move(*bytes)});
+            break;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string name = argv[1];
@@ -449,6 +479,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (streamed) return streamedEntry(call.args, openFiles);
+    if (!ajouterPolices(name, call)) return 2;
     std::vector<quorix::engine::File> produced;
     const Json answer = quorix::engine::runToJson(registry(), name, std::move(call), produced);
     if (!answer["ok"].get<bool>()) {

@@ -13,7 +13,7 @@ import { chargerMoteur } from './_engine';
 export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
 
 // The frame is translated by the engine; only the button's label is needed here. An Arabic
-// page gets the English note (the standard PDF fonts have no Arabic script): its label says so.
+// page asks for the English note (`cadre: 'en'`): its label says so.
 const BOUTON = {
   fr: 'Télécharger la note de calcul',
   en: 'Download the calculation note',
@@ -35,11 +35,30 @@ const NON_IMPRIMABLES = {
 };
 const MAX_NOMMES = 20;
 
+// The shipped fonts, fetched from the application's assets the first time a note needs them
+// (text outside WinAnsi: Greek letters, mathematical signs, Arabic) and kept for the page's
+// life. A font that cannot be had leaves the note to the standard fonts, which print "?" for
+// what they lack, and the notice below names those characters: the note is never refused.
+const polices = new Map();
+function police(nom) {
+  if (!polices.has(nom)) {
+    const p = fetch(`/fonts/${encodeURIComponent(nom)}`)
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(String(r.status)))))
+      .then((b) => ({ nom, type: 'font/ttf', octets: new Uint8Array(b) }));
+    p.catch(() => polices.delete(nom));
+    polices.set(nom, p);
+  }
+  return polices.get(nom).catch(() => null);
+}
+
 // The PDF of a request, with the file name the engine chose from the tool's name and the date,
 // and the characters it could not print.
 async function composerNote(n) {
   const moteur = await chargerMoteur('pdf');
-  const { valeur, fichiers } = moteur.appeler('calc-note', { locale: LOCALE, date: valeurDate(), ...n });
+  const demande = { locale: LOCALE, date: valeurDate(), ...(LOCALE === 'ar' ? { cadre: 'en' } : {}), ...n };
+  const noms = moteur.appeler('calc-note.polices', demande).valeur.polices ?? [];
+  const fichiersPolices = (await Promise.all(noms.map(police))).filter(Boolean);
+  const { valeur, fichiers } = moteur.appeler('calc-note', demande, fichiersPolices);
   const [f] = fichiers;
   return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte,
     nonImprimables: valeur.nonImprimables ?? [] };

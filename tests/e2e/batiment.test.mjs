@@ -32,7 +32,8 @@ async function noteText(page) {
     const file = path.join(dir, 'note.pdf');
     await download.saveAs(file);
     execFileSync('qpdf', ['--check', file]);
-    return { name: download.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString() };
+    return { name: download.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString(),
+      fonts: execFileSync('pdffonts', [file]).toString() };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -88,8 +89,9 @@ const cases = [
     fillIn: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
     note: [/2[.,]56 %/, /NF C 15-100/, /Saisie libre/],
     noteName: /^note-de-calcul-section-de-cable-electrique-\d{8}\.pdf$/,
-    // The note's fonts have no Greek letters: the page names them instead of printing "?" silently.
-    unprintable: ['Δ', 'ρ', 'Ω'],
+    // Greek letters the standard fonts lack: the page fetches the shipped fonts and the note
+    // embeds a subset that prints them, with no notice.
+    printed: ['Δ', 'ρ', 'Ω'],
   },
   {
     impl: 'stair-calc',
@@ -202,15 +204,16 @@ for (const c of cases) {
         assert.ok(latin(text).includes(c.figure) && /[\u0600-\u06ff]/.test(text), text);
       }
       if (c.note) {
-        const { name, text } = await noteText(page);
+        const { name, text, fonts } = await noteText(page);
         if (french) assert.match(name, c.noteName);
         for (const re of c.note) assert.match(text, re, route);
         const avis = page.locator('#tool .note-unprintable');
-        if (c.unprintable) {
-          const said = await avis.textContent();
-          for (const ch of c.unprintable) assert.ok(said.includes(ch), said);
-          if (french) assert.ok(said.startsWith('Ces caractères ne peuvent pas être imprimés dans la note PDF'), said);
-        } else if (french) assert.equal(await avis.count(), 0, `${route}: ${await avis.count() ? await avis.textContent() : ''}`);
+        assert.equal(await avis.count(), 0, `${route}: ${await avis.count() ? await avis.textContent() : ''}`);
+        for (const ch of c.printed ?? []) assert.ok(text.includes(ch), `${route}: ${ch} in\n${text}`);
+        if (c.printed) {
+          assert.match(fonts, /[A-Z]{6}\+DejaVuSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/, route);
+          assert.ok(!text.includes('?'), `${route}: a "?" in the note\n${text}`);
+        } else assert.doesNotMatch(fonts, /CID TrueType/, `${route}: a note that fits the standard fonts embeds none`);
       }
       await type(fields.nth(c.empty), '');
       const fillIn = await headline.textContent();

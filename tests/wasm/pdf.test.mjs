@@ -41,6 +41,39 @@ test('a calculation note from the page engine opens in qpdf and matches the runn
   }
 });
 
+// An Arabic note with Greek letters: the page engine asks for the shipped fonts, gets them as
+// the page would (here read from the system's copy), and embeds the same subsets as the runner,
+// which finds the fonts by itself.
+test('an Arabic note embeds the shipped fonts in the page engine as in the runner', async () => {
+  const moteur = await engine();
+  const arabe = { ...demande, locale: 'ar', outil: 'حاسبة الدهان', objet: 'كمية الدهان لغرفة مساحتها 12 m²، ρ و Ω' };
+  assert.deepEqual(moteur.appeler('calc-note.polices', demande).valeur.polices, []);
+  const noms = moteur.appeler('calc-note.polices', arabe).valeur.polices;
+  assert.deepEqual(noms, ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']);
+  const polices = noms.map((nom) => ({ nom, type: 'font/ttf', octets: readFileSync(`/usr/share/fonts/truetype/dejavu/${nom}`) }));
+  const { valeur, fichiers } = moteur.appeler('calc-note', arabe, polices);
+  assert.equal(valeur.policesIncorporees, true);
+  assert.deepEqual(valeur.nonImprimables, []);
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'note-ar-'));
+  try {
+    const file = path.join(dir, 'page.pdf');
+    writeFileSync(file, fichiers[0].octets);
+    execFileSync('qpdf', ['--check', file]);
+    const fonts = execFileSync('pdffonts', [file]).toString();
+    assert.equal(fonts.match(/[A-Z]{6}\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/g)?.length, 2, fonts);
+    const text = execFileSync('pdftotext', ['-enc', 'UTF-8', file, '-']).toString().replace(/[\u202a-\u202c]/g, '');
+    for (const piece of ['مذكرة حساب', 'الفرضيات المعتمدة', 'حاسبة الدهان', 'كمية الدهان لغرفة مساحتها']) assert.ok(text.includes(piece), `${piece}\n${text}`);
+    assert.ok(!text.includes('?'), text);
+    if (process.env.QUORIX_RUNNER) {
+      execFileSync(process.env.QUORIX_RUNNER, ['calc-note', '--json', JSON.stringify(arabe), '-o', dir]);
+      const strip = (b) => Buffer.from(b).toString('latin1').replace(/\/ID \[<[0-9a-f]+> <[0-9a-f]+>\]/, '').replace(/\/(CreationDate|ModDate) <[0-9a-f]+>/g, '');
+      assert.equal(strip(readFileSync(path.join(dir, fichiers[0].nom))), strip(fichiers[0].octets));
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('a malformed request is refused with a message', async () => {
   const moteur = await engine();
   assert.throws(() => moteur.appeler('calc-note', { outil: 'x' }), (e) => e.code === 'argument' && /objet/.test(e.message));

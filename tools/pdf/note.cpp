@@ -5,8 +5,11 @@
 #include "sha256.h"
 #include "unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace quorix::pdf::note {
 
@@ -83,6 +86,18 @@ const std::map<std::string, Cadre>& cadres() {
                  {"empreinteNote", "Der Fingerabdruck wird über die Annahmen, die Berechnung und das Ergebnis gebildet. Zwei Nachweise mit demselben Fingerabdruck haben denselben Inhalt; ein anderer Fingerabdruck zeigt eine Änderung an. Jeder kann ihn neu berechnen: Er deckt eine versehentliche Änderung auf, beweist aber weder den Verfasser noch, dass nichts gefälscht wurde."},
                  {"sign", "Unterschrift"}, {"nom", "Name und Funktion"}, {"date", "Datum"}, {"pp", ": "}, {"dateFmt", "de"},
                  {"page", "Seite"}, {"sur", "von"}, {"bouton", "Berechnungsnachweis herunterladen"}}}},
+        {"ar", {{{"titre", "مذكرة حساب"}, {"objet", "الموضوع"}, {"etablie", "حررت في"}, {"outil", "الأداة"},
+                 {"par", "حررها"}, {"empreinte", "البصمة"}, {"h", "الفرضيات المعتمدة"},
+                 {"hSaisies", "القيم المدخلة"}, {"hDefauts", "القيم التي اقترحتها الأداة ولم تعدل"},
+                 {"colLib", "البيان"}, {"colVal", "القيمة"}, {"colUni", "الوحدة"}, {"colEtape", "الخطوة"},
+                 {"colCalcul", "الحساب والنتيجة"}, {"calc", "الحساب"}, {"res", "النتيجة"}, {"ref", "المرجع المطبق"},
+                 {"reserve", "تحفظ"}, {"portee", "نطاق هذه الوثيقة"},
+                 {"sansNorme", "لا يخضع هذا الحساب لأي معيار. الصيغة المستخدمة هي الصيغة المعتادة في هذا المجال، وهي مذكورة أعلاه ليمكن التحقق منها سطرا بسطر."},
+                 {"corps", "تعرض هذه المذكرة الفرضيات المدخلة والصيغة المطبقة والنتيجة المحصلة. وهي تلزم من حررها بهذه الفرضيات وحدها: فالحساب الصحيح المبني على فرضيات خاطئة يبقى خاطئا. وعلى المستخدم أن يتحقق من أن الفرضيات تطابق الوضع الفعلي، وأن الطريقة المعتمدة هي التي تقتضيها حالته."},
+                 {"confid", "أجري الحساب في المتصفح. لم ترسل أي من القيم أعلاه إلى ناشر الموقع ولم يحتفظ بها."},
+                 {"empreinteNote", "تحسب البصمة على الفرضيات والحساب والنتيجة. المذكرتان اللتان تحملان البصمة نفسها لهما المحتوى نفسه، واختلاف البصمة يدل على تعديل. يمكن لأي شخص إعادة حسابها: فهي تكشف التعديل غير المقصود، ولا تثبت كاتب المذكرة ولا غياب التزوير."},
+                 {"sign", "التوقيع"}, {"nom", "الاسم والصفة"}, {"date", "التاريخ"}, {"pp", ": "}, {"dateFmt", "jma"},
+                 {"page", "صفحة"}, {"sur", "من"}, {"bouton", "تنزيل مذكرة الحساب"}}}},
     };
     return c;
 }
@@ -180,6 +195,7 @@ Demande lireDemande(const Json& args) {
     d.prudence = facultatif(args, "prudence");
     d.etabliPar = facultatif(args, "etabliPar");
     if (auto l = facultatif(args, "locale")) d.locale = *l;
+    d.cadre = facultatif(args, "cadre");
     if (auto date = facultatif(args, "date")) {
         int a = 0, m = 0, j = 0;
         char fin = 0;
@@ -194,10 +210,13 @@ Demande lireDemande(const Json& args) {
     return d;
 }
 
-std::vector<std::string> caracteresNonImprimables(const Demande& d) {
+namespace {
+
+// Every text the note prints from the request, each followed by a space.
+std::string toutLeTexte(const Demande& d, std::string (*norme)(const std::string&)) {
     std::string tout;
-    auto ajouterTexte = [&tout](const std::string& t) {
-        tout += normaliser(t);
+    auto ajouterTexte = [&](const std::string& t) {
+        tout += norme(t);
         tout += ' ';
     };
     ajouterTexte(d.outil);
@@ -218,7 +237,37 @@ std::vector<std::string> caracteresNonImprimables(const Demande& d) {
     ajouterTexte(d.resultat.unite);
     for (const auto* t : {&d.reference, &d.prudence, &d.etabliPar})
         if (*t) ajouterTexte(**t);
-    return charsOutsideWinAnsi(tout);
+    return tout;
+}
+
+// The frame's language: the request's `cadre`, else its locale ("ar-EG" → "ar").
+std::string langueCadre(const Demande& d) { return (d.cadre ? *d.cadre : d.locale).substr(0, 2); }
+
+}  // namespace
+
+std::vector<std::string> caracteresNonImprimables(const Demande& d, const PolicesLivrees* polices) {
+    if (!polices || !polices->presentes()) return charsOutsideWinAnsi(toutLeTexte(d, normaliser));
+    std::vector<std::string> out;
+    std::set<char32_t> vus;
+    for (char32_t c : detail::decodeUtf8(toutLeTexte(d, normaliserUnicode))) {
+        if (winAnsiCode(c) >= 0 || polices->couvre(c) || !vus.insert(c).second) continue;
+        detail::appendUtf8(out.emplace_back(), c);
+    }
+    return out;
+}
+
+bool besoinPolices(const Demande& d) {
+    return langueCadre(d) == "ar" || !fitsWinAnsi(toutLeTexte(d, normaliser));
+}
+
+std::string normaliserUnicode(const std::string& text) {
+    std::string out;
+    for (const char32_t c : detail::decodeUtf8(text)) {
+        if (c == 0x2009 || c == 0x2007 || c == 0x2060 || (c >= 0x2000 && c <= 0x200A) || c == 0x3000) ajouter(out, 0xA0);
+        else if ((c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || c == 0xAD || c == 0x061C) continue;
+        else ajouter(out, c);
+    }
+    return out;
 }
 
 std::string normaliser(const std::string& text) {
@@ -277,27 +326,51 @@ std::string nomFichier(const Demande& d) {
     return "note-de-calcul-" + slug + "-" + std::to_string(d.annee) + deuxChiffres(d.mois) + deuxChiffres(d.jour) + ".pdf";
 }
 
-Bytes composerNote(const Demande& d, const std::string& id) {
-    const bool arabe = d.locale.rfind("ar", 0) == 0;
-    const std::string langue = arabe ? "en" : d.locale.substr(0, 2);
+Bytes composerNote(const Demande& d, const std::string& id, const PolicesLivrees* polices) {
+    const bool avecPolices = polices && polices->presentes() && besoinPolices(d);
+    // The Arabic frame needs the shipped fonts; without them an Arabic note keeps the English
+    // frame and its notice.
+    std::string langue = langueCadre(d);
+    if (langue == "ar" && !avecPolices) langue = "en";
+    const bool avis = d.locale.rfind("ar", 0) == 0 && langue != "ar";
+    const bool rtl = langue == "ar";
     const auto& tables = cadres();
     const Cadre& L = tables.count(langue) ? tables.at(langue) : tables.at("fr");
     const std::string date = dateAffichee(d, L["dateFmt"]);
     const std::string sceau = empreinte(d);
-    const auto N = [](const std::string& s) { return normaliser(s); };
+    const auto N = [avecPolices](const std::string& s) { return avecPolices ? normaliserUnicode(s) : normaliser(s); };
+    const std::shared_ptr<const PolicesLivrees> jeu =
+        avecPolices ? std::make_shared<const PolicesLivrees>(*polices) : nullptr;
 
     const double M = mm(18), W = A4.w - 2 * M, B = A4.h - mm(20);
-    std::vector<Page> pages(1, Page(A4));
+    auto nouvellePage = [&jeu] {
+        Page p(A4);
+        p.polices = jeu;
+        return p;
+    };
+    std::vector<Page> pages(1, nouvellePage());
     double y = M;
     auto page = [&]() -> Page& { return pages.back(); };
     auto nouvelle = [&]() {
-        pages.emplace_back(A4);
+        pages.push_back(nouvellePage());
         return M;
     };
     auto place = [&](double h) {
         if (y + h > B) y = nouvelle();
     };
+    // Text that starts at x in a left-to-right note ends as far from the right margin in a
+    // right-to-left one; alignments swap sides.
+    const auto miroir = [rtl](Align a) { return !rtl ? a : a == Align::Left ? Align::Right : a == Align::Right ? Align::Left : a; };
+    auto ligne = [&](double x, double y0, const std::string& text, TextOptions o) {
+        if (rtl) {
+            o.width = M + W - x;
+            o.align = Align::Right;
+            x = M;
+        }
+        page().text(x, y0, text, o);
+    };
     auto paragraphe = [&](const std::string& text, TextOptions o) {
+        if (rtl) o.align = Align::Right;
         FlowFrame f{pages, pages.size() - 1, M, y, W, B, nouvelle};
         y = flowText(f, N(text), o).y;
     };
@@ -306,41 +379,52 @@ Bytes composerNote(const Demande& d, const std::string& id) {
     auto titre = [&](const std::string& label) {
         place(64);
         y += 10;
-        page().text(M, y, std::to_string(++section) + ". " + N(label), {.size = 12, .bold = true, .color = kEncre});
+        ligne(M, y, std::to_string(++section) + ". " + N(label), {.size = 12, .bold = true, .color = kEncre});
         y += 17;
         page().line(M, y, M + W, y, {.color = kAccent, .lw = 1.1});
         y += 12;
     };
     auto tableau = [&](std::vector<Column> colonnes, std::vector<std::vector<std::string>> lignes) {
+        if (rtl) {
+            // Columns read from the right.
+            std::reverse(colonnes.begin(), colonnes.end());
+            for (Column& c : colonnes) c.align = miroir(c.align);
+            for (auto& l : lignes) std::reverse(l.begin(), l.end());
+        }
         TableOptions t;
         t.columns = std::move(colonnes);
         t.rows = std::move(lignes);
         t.x = M, t.y = y, t.width = W, t.size = 9.5, t.bottom = B;
-        t.newPage = [] { return Page(A4); };
+        t.newPage = nouvellePage;
         t.onNewPage = [M](Page&) { return M; };
         y = drawTable(pages, t).y;
     };
 
     // 1. Header band.
     page().rect(M, y, W, 46, {.fill = kBandeau});
-    page().text(M + 12, y + 15, N(L["titre"]), {.size = 17, .bold = true, .color = kEncre});
-    page().text(M + 12, y + 34, N(L["outil"] + L["pp"] + d.outil), gris95);
-    TextOptions droite = gris95;
-    droite.width = W - 12, droite.align = Align::Right;
-    page().text(M, y + 34, N(L["etablie"] + " " + date), droite);
+    {
+        TextOptions o{.size = 17, .bold = true, .color = kEncre};
+        o.width = W - 24, o.align = miroir(Align::Left);
+        page().text(M + 12, y + 15, N(L["titre"]), o);
+        TextOptions g = gris95;
+        g.width = W - 24, g.align = miroir(Align::Left);
+        page().text(M + 12, y + 34, N(L["outil"] + L["pp"] + d.outil), g);
+        g.align = miroir(Align::Right);
+        page().text(M + 12, y + 34, N(L["etablie"] + " " + date), g);
+    }
     y += 62;
 
-    if (arabe) {
+    if (avis) {
         paragraphe(kAvisArabe, {.size = 8.5, .color = kGris});
         y += 8;
     }
-    page().text(M, y, N(L["objet"]), {.size = 9, .bold = true, .color = kGris});
+    ligne(M, y, N(L["objet"]), {.size = 9, .bold = true, .color = kGris});
     y += 13;
     paragraphe(d.objet, {.size = 11.5, .color = kEncre});
     y += 6;
     if (d.etabliPar) {
         place(16);
-        page().text(M, y, N(L["par"] + L["pp"] + *d.etabliPar), gris95);
+        ligne(M, y, N(L["par"] + L["pp"] + *d.etabliPar), gris95);
         y += 14;
     }
 
@@ -356,7 +440,7 @@ Bytes composerNote(const Demande& d, const std::string& id) {
             }
         if (lignes.empty()) continue;
         place(46);
-        page().text(M, y, N(L[saisies ? "hSaisies" : "hDefauts"]), {.size = 9, .bold = true, .color = kGris});
+        ligne(M, y, N(L[saisies ? "hSaisies" : "hDefauts"]), {.size = 9, .bold = true, .color = kGris});
         y += 14;
         tableau({{N(L["colLib"]), 3, Align::Left},
                  {N(L["colVal"]), nombres ? 1.4 : 2.2, nombres ? Align::Right : Align::Left},
@@ -380,9 +464,14 @@ Bytes composerNote(const Demande& d, const std::string& id) {
     // Label and value sit higher than a baseline reading of the layout would put them: the
     // composer places text by the top of its line, and a 15-point value at y + 32 would hang
     // below the 40-point box.
-    page().text(M + 12, y + 7, N(d.resultat.libelle), gris95);
-    page().text(M + 12, y + 20, N(d.resultat.valeur + (d.resultat.unite.empty() ? "" : " " + d.resultat.unite)),
-                {.size = 15, .bold = true, .color = kAccent});
+    {
+        TextOptions g = gris95;
+        g.width = W - 24, g.align = miroir(Align::Left);
+        page().text(M + 12, y + 7, N(d.resultat.libelle), g);
+        TextOptions v{.size = 15, .bold = true, .color = kAccent};
+        v.width = W - 24, v.align = miroir(Align::Left);
+        page().text(M + 12, y + 20, N(d.resultat.valeur + (d.resultat.unite.empty() ? "" : " " + d.resultat.unite)), v);
+    }
     y += 46;
 
     titre(L["ref"]);
@@ -391,7 +480,8 @@ Bytes composerNote(const Demande& d, const std::string& id) {
 
     if (d.prudence) {
         titre(L["reserve"]);
-        const TextOptions o{.size = 10, .color = kEncre};
+        TextOptions o{.size = 10, .color = kEncre};
+        o.align = miroir(Align::Left);
         const std::string text = N(*d.prudence);
         const double h = page().measure(W - 24, text, o) + 18;
         place(h);
@@ -409,23 +499,29 @@ Bytes composerNote(const Demande& d, const std::string& id) {
     paragraphe(L["empreinteNote"], {.size = 8.5, .color = kGris});
     y += 4;
 
-    // Signature block.
+    // Signature block: name under the first rule, signature and date under the second (the
+    // first is on the right in a right-to-left note).
     place(62);
     y += 12;
     const double demi = (W - 20) / 2;
     page().line(M, y + 34, M + demi, y + 34, {.color = kFilet});
     page().line(M + demi + 20, y + 34, M + W, y + 34, {.color = kFilet});
-    page().text(M, y + 46, N(L["nom"]), {.size = 8.5, .color = kGris});
-    page().text(M + demi + 20, y + 46, N(L["sign"] + " — " + L["date"]), {.size = 8.5, .color = kGris});
+    {
+        TextOptions o{.size = 8.5, .color = kGris};
+        o.width = demi, o.align = miroir(Align::Left);
+        page().text(rtl ? M + demi + 20 : M, y + 46, N(L["nom"]), o);
+        page().text(rtl ? M : M + demi + 20, y + 46, N(L["sign"] + " — " + L["date"]), o);
+    }
 
     // Footer on every page, once the count is known.
     const std::string pied = N(d.outil + " — " + date + " — " + sceau);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Page& p = pages[i];
         p.line(M, p.h - mm(15), M + W, p.h - mm(15), {.color = kFilet, .lw = 0.5});
-        p.text(M, p.h - mm(10), pied, {.size = 7.5, .color = kGris});
         TextOptions o{.size = 7.5, .color = kGris};
-        o.width = W, o.align = Align::Right;
+        o.width = W, o.align = miroir(Align::Left);
+        p.text(M, p.h - mm(10), pied, o);
+        o.align = miroir(Align::Right);
         p.text(M, p.h - mm(10), N(L["page"] + " " + std::to_string(i + 1) + " " + L["sur"] + " " + std::to_string(pages.size())), o);
     }
 

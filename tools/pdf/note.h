@@ -6,11 +6,14 @@
 // that none governs the calculation), the tool's caution, the scope of the document, a content
 // fingerprint and a signature block; a footer on every page.
 //
-// Only the frame is translated (fr, en, es, pt, de; an Arabic page gets the English frame with
-// a notice, since the standard fonts have no Arabic script). Labels and steps come from the
-// calling tool unchanged, normalised so that the WinAnsi fonts can print them.
+// Only the frame is translated (fr, en, es, pt, de, ar). Labels and steps come from the calling
+// tool unchanged. A note whose text fits WinAnsi once normalised is written with the standard
+// fonts (the smallest file); otherwise, and always for the Arabic frame, the shipped fonts are
+// embedded as subsets, Arabic is shaped, and an Arabic note is laid out right to left. Without
+// the shipped fonts the note falls back to the standard fonts and prints "?" for what they lack.
 #pragma once
 
+#include "incorporation.h"
 #include "objets.h"
 
 #include <nlohmann/json.hpp>
@@ -51,12 +54,15 @@ struct Demande {
     std::optional<std::string> prudence;   // the tool's caution, word for word
     std::optional<std::string> etabliPar;
     std::string locale = "fr";
+    // The frame's language when it is not the locale's: "en" on an Arabic page gives the
+    // English frame with the notice that says so.
+    std::optional<std::string> cadre;
     int annee = 1970, mois = 1, jour = 1;  // the user's local date of issue
 };
 
 // Reads a request from the pages' JSON shape ({outil, objet, hypotheses: [{libelle, valeur,
 // unite, saisie}], etapes: [{libelle, expression, resultat, unite}], resultat, reference,
-// prudence, etabliPar, locale, date: "YYYY-MM-DD"}). Numbers are accepted where texts are
+// prudence, etabliPar, locale, cadre, date: "YYYY-MM-DD"}). Numbers are accepted where texts are
 // expected and written as JSON writes them. Throws engine::EngineError("argument", …) when a
 // required field is missing or of the wrong kind.
 Demande lireDemande(const nlohmann::json& args);
@@ -65,10 +71,19 @@ Demande lireDemande(const nlohmann::json& args);
 // minus sign "-", a few mathematical signs words or ASCII, invisible controls removed.
 std::string normaliser(const std::string& text);
 
-// The characters of the request that the note's fonts cannot print, even normalised (Greek
-// letters, arrows, other scripts), each once, in order of appearance: they would come out as
-// "?", so the page names them before the user relies on the document.
-std::vector<std::string> caracteresNonImprimables(const Demande& demande);
+// The same normalisation for a note written with the shipped fonts: only the invisible controls
+// go and thin spaces become no-break spaces; π, ≤ and the like stay as they are.
+std::string normaliserUnicode(const std::string& text);
+
+// The characters of the request that the note's fonts cannot print, even normalised, each
+// once, in order of appearance: they would come out as "?" (or an empty box), so the page
+// names them before the user relies on the document. Without `polices`, everything outside
+// WinAnsi (Greek letters, arrows, other scripts); with them, only what no shipped font draws.
+std::vector<std::string> caracteresNonImprimables(const Demande& demande, const PolicesLivrees* polices = nullptr);
+
+// True when the note needs the shipped fonts: its text leaves WinAnsi even normalised, or its
+// frame is Arabic.
+bool besoinPolices(const Demande& demande);
 
 // 16 upper-case hex digits: the first 8 bytes of the SHA-256 of the canonical JSON of the
 // content (tool, subject, assumptions, steps, result, reference). The date is not part of it.
@@ -81,7 +96,7 @@ std::string empreinte(const Demande& demande);
 std::string nomFichier(const Demande& demande);
 
 // The document. `clock`-free: the date is the request's; the file identifier is random
-// unless `id` (hex) is given.
-Bytes composerNote(const Demande& demande, const std::string& id = "");
+// unless `id` (hex) is given. `polices`: the shipped fonts, used when `besoinPolices`.
+Bytes composerNote(const Demande& demande, const std::string& id = "", const PolicesLivrees* polices = nullptr);
 
 }  // namespace quorix::pdf::note

@@ -4,8 +4,12 @@
 
 #include "engine.h"
 #include "outils_test.h"
+#include "page.h"
+#include "registre.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace quorix::pdf::note {
 namespace {
@@ -205,6 +209,145 @@ TEST(NoteDeCalcul, LongContentFlowsOverPagesWithAFooterOnEach) {
         EXPECT_NE(t.find("Page " + std::to_string(p) + " sur " + std::to_string(pages)), std::string::npos) << t;
         EXPECT_NE(t.find("Dosage béton — 15/12/2026 — " + empreinte(d)), std::string::npos);
     }
+}
+
+// ---- With the shipped fonts -------------------------------------------------------------------
+
+class NoteUnicode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* f : {kRegulier, kGras})
+            if (!std::filesystem::exists(f)) GTEST_SKIP() << f << " is not installed";
+        for (const char* tool : {"qpdf", "pdftotext", "pdffonts"})
+            if (!test::haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+        polices = lirePolicesLivrees(test::readFile(kRegulier), test::readFile(kGras));
+    }
+    static constexpr const char* kRegulier = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kGras = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    PolicesLivrees polices;
+
+    struct Lu {
+        std::string texte;   // pdftotext, reading order
+        std::string polices;  // pdffonts
+    };
+    Lu lireAvec(const Demande& d, const std::string& nom) {
+        const auto path = test::writeFile(nom, composerNote(d, "00112233445566778899aabbccddeeff", &polices));
+        const auto check = run("qpdf --check " + quote(path));
+        EXPECT_EQ(check.status, 0) << check.out;
+        return {run("pdftotext -enc UTF-8 " + quote(path) + " -").out, run("pdffonts " + quote(path)).out};
+    }
+};
+
+// The cable-section note: Greek letters and mathematical signs.
+Demande cable() {
+    Demande d;
+    d.outil = "Section de câble électrique";
+    d.objet = "Chute de tension d'un circuit de 20 m en 2,5 mm².";
+    d.hypotheses = {{"Résistivité ρ", "0,023", "Ω·mm²/m", false}, {"Facteur de puissance cos φ", "1", "", true}};
+    d.etapes = {{"Chute de tension", "ΔU = 2 × ρ × L × I / S = 2 × 0,023 × 20 × 16 / 2,5", "5,888", "V"},
+                {"Contrôle", "ΔU / U ≤ 3 %", "2,56", "%"}};
+    d.resultat = {"Chute de tension ΔU", "5,89", "V"};
+    d.annee = 2026, d.mois = 12, d.jour = 15;
+    return d;
+}
+
+TEST_F(NoteUnicode, GreekAndMathematicalSignsPrintInsteadOfQuestionMarks) {
+    const Demande d = cable();
+    EXPECT_TRUE(besoinPolices(d));
+    EXPECT_EQ(caracteresNonImprimables(d), (std::vector<std::string>{"ρ", "Ω", "φ", "Δ"}));
+    EXPECT_TRUE(caracteresNonImprimables(d, &polices).empty());
+    const Lu lu = lireAvec(d, "note-cable.pdf");
+    for (const char* attendu : {"Résistivité ρ", "Ω·mm²/m", "cos φ", "ΔU = 2 × ρ × L × I / S", "ΔU / U ≤ 3 %", "Chute de tension ΔU"})
+        EXPECT_NE(lu.texte.find(attendu), std::string::npos) << attendu << "\n" << lu.texte;
+    EXPECT_EQ(lu.texte.find('?'), std::string::npos) << lu.texte;
+    EXPECT_TRUE(std::regex_search(lu.polices, std::regex(R"([A-Z]{6}\+DejaVuSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)")))
+        << lu.polices;
+}
+
+TEST_F(NoteUnicode, ANoteThatFitsWinAnsiKeepsTheStandardFonts) {
+    const Demande d = dalle();
+    EXPECT_FALSE(besoinPolices(d));
+    const Lu lu = lireAvec(d, "note-winansi.pdf");
+    EXPECT_EQ(lu.polices.find("CID TrueType"), std::string::npos) << lu.polices;
+    EXPECT_EQ(composerNote(d, "00112233445566778899aabbccddeeff", &polices).size(),
+              composerNote(d, "00112233445566778899aabbccddeeff").size());
+}
+
+TEST_F(NoteUnicode, AnArabicNoteHasAnArabicFrameShapedAndRightAligned) {
+    Demande d = cable();
+    d.locale = "ar";
+    d.outil = "مقطع الكابل";
+    d.objet = "هبوط الجهد لدائرة طولها 20 m";
+    d.etapes.push_back({"تيار التشغيل 16 A، الجدول المعتاد", "الجدول", "1.5", "mm²"});
+    d.prudence = "تحقق من الحساب لدى مختص.";
+    const Lu lu = lireAvec(d, "note-ar-unicode.pdf");
+    // pdftotext gives the logical text back (it marks the runs it turned around with
+    // embedding controls, dropped here): the frame in Arabic, the tool's texts, the figures.
+    // Its own reordering of punctuation next to a mixed run is not ours to judge, so the
+    // pieces are words and phrases.
+    const std::string t = std::regex_replace(lu.texte, std::regex("\u202A|\u202B|\u202C"), "");
+    for (const char* attendu : {"مذكرة حساب", "حررت في", "15/12/2026", "الأداة", "مقطع الكابل", "الفرضيات المعتمدة",
+                                "القيم التي اقترحتها الأداة ولم تعدل", "هبوط الجهد لدائرة طولها", "تيار التشغيل",
+                                "الجدول المعتاد", "الحساب والنتيجة", "النتيجة", "لا يخضع هذا الحساب لأي معيار",
+                                "تحقق من الحساب لدى مختص", "نطاق هذه الوثيقة", "الاسم والصفة", "5,89 V", "Ω·mm²/m"})
+        EXPECT_NE(t.find(attendu), std::string::npos) << attendu << "\n" << t;
+    EXPECT_EQ(t.find("CALCULATION NOTE"), std::string::npos);
+    EXPECT_EQ(t.find("This calculation note is issued in English"), std::string::npos);
+    EXPECT_EQ(t.find('?'), std::string::npos) << t;
+    const std::regex embarquee(R"(\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
+    const auto n = std::distance(std::sregex_iterator(lu.polices.begin(), lu.polices.end(), embarquee), std::sregex_iterator());
+    EXPECT_EQ(n, 2) << lu.polices;
+
+    // Right-aligned: the title's first word ends 12 points inside the band's right edge.
+    // Poppler's word boxes list a word's glyphs in drawing order: "مذكرة" appears as "ةركذم".
+    const auto path = test::scratchDir() / "note-ar-unicode.pdf";
+    const std::string bbox = run("pdftotext -bbox -f 1 -l 1 " + quote(path) + " -").out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(bbox, m, std::regex(R"re(xMax="([0-9.]+)"[^>]*>ةركذم<)re"))) << bbox.substr(0, 2000);
+    EXPECT_NEAR(std::stod(m[1]), A4.w - mm(18) - 12, 2.0);
+}
+
+TEST_F(NoteUnicode, TheArabicPageMayStillAskForTheEnglishFrame) {
+    Demande d = dalle();
+    d.locale = "ar";
+    d.cadre = "en";
+    d.outil = "حاسبة الخرسانة";
+    const Lu lu = lireAvec(d, "note-ar-en.pdf");
+    EXPECT_NE(lu.texte.find("CALCULATION NOTE"), std::string::npos);
+    EXPECT_NE(lu.texte.find("This calculation note is issued in English"), std::string::npos);
+    EXPECT_NE(lu.texte.find("حاسبة الخرسانة"), std::string::npos) << lu.texte;  // the tool's name, shaped
+}
+
+TEST_F(NoteUnicode, OnlyWhatNoShippedFontDrawsIsNamed) {
+    Demande d = cable();
+    d.objet += " 中文 ✓";
+    EXPECT_EQ(caracteresNonImprimables(d, &polices), (std::vector<std::string>{"中", "文"}));
+    // They print as "?", as the page's notice says, and the rest of the line as written.
+    const Lu lu = lireAvec(d, "note-cjk.pdf");
+    EXPECT_NE(lu.texte.find("en 2,5 mm². ?? ✓"), std::string::npos) << lu.texte;
+}
+
+TEST(NoteDeCalcul, TheShippedFontsAreAskedForOnlyWhenNeeded) {
+    engine::Registry r;
+    enregistrer(r);
+    std::vector<engine::File> rien;
+    engine::Json demande = {{"outil", "x"}, {"objet", "y"}, {"resultat", {{"libelle", "r"}, {"valeur", "1"}}}};
+    auto polices = [&](const engine::Json& args) { return engine::runToJson(r, "calc-note.polices", {args, {}}, rien)["value"]["polices"]; };
+    EXPECT_EQ(polices(demande), engine::Json::array());
+    demande["objet"] = "ΔU ≤ 3 %";
+    EXPECT_EQ(polices(demande), (engine::Json{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}));
+    demande["objet"] = "y";
+    demande["locale"] = "ar";
+    EXPECT_EQ(polices(demande).size(), 2u);
+    demande["cadre"] = "en";
+    EXPECT_EQ(polices(demande), engine::Json::array());
+    // A damaged font file is refused with the reader's message, nothing written.
+    std::vector<engine::File> produits;
+    const engine::Json rep = engine::runToJson(r, "calc-note", {demande, {{"DejaVuSans.ttf", "font/ttf", {1, 2, 3}}}}, produits);
+    EXPECT_FALSE(rep["ok"].get<bool>());
+    EXPECT_EQ(rep["error"]["code"], "police");
+    EXPECT_EQ(rep["error"]["message"], "Ce fichier est trop petit pour être une police.");
+    EXPECT_TRUE(produits.empty());
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ inline constexpr const char* kHorsDocument = "horsDocument";      // {nombre}: n
 inline constexpr const char* kAucunFichier = "aucunFichier";      // nothing to assemble
 inline constexpr const char* kPageInexistante = "pageInexistante";  // a page index beyond its document
 inline constexpr const char* kConstruction = "construction";       // the builder misused by its caller
+inline constexpr const char* kPolice = "police";                   // a font file that cannot be embedded
 }  // namespace codes
 
 // Every failure of the PDF engines: a stable code (see `codes`), the French message meant for

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace quorix::pdf {
@@ -42,11 +43,19 @@ bool separates(char32_t c) {
 bool blank(char32_t c) { return separates(c) || c == 0xA0 || c == 0x202F || c == 0x2007 || c == 0xFEFF; }
 
 // Width of a text in thousandths of the size: adding the units of a line, a space and a word
-// gives exactly the units of the joined text, so lines grow without re-measuring.
-long units(std::string_view text, bool bold) {
+// gives exactly the units of the joined text, so lines grow without re-measuring (words of a
+// shaped script do not join across a space either). With a shipped font, its own widths.
+double units(std::string_view text, bool bold, const Police* police) {
+    if (police) return largeurLigne(text, *police, 1000);
     long total = 0;
     for (std::uint8_t b : winAnsiBytes(text)) total += glyphWidth(b, bold);
-    return total;
+    return double(total);
+}
+
+// The shipped font that draws `text`, or null when the standard fonts do.
+const Police* policePour(std::string_view text, bool bold, const PolicesLivrees* polices) {
+    if (!polices || !polices->presentes() || fitsWinAnsi(text)) return nullptr;
+    return polices->pour(bold);
 }
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
@@ -138,13 +147,17 @@ bool isBoldStyle(FontStyle style) {
 
 // ---- Lines ----------------------------------------------------------------------------------
 
-Lines splitLines(std::string_view text, double width, const TextOptions& options) {
+double lineWidth(std::string_view text, double size, bool bold, const PolicesLivrees* polices) {
+    if (const Police* p = policePour(text, bold, polices)) return largeurLigne(text, *p, size);
+    return textWidth(text, size, bold);
+}
+
+Lines splitLines(std::string_view text, double width, const TextOptions& options, const PolicesLivrees* polices) {
     Lines out;
     out.size = options.size;
     out.lead = options.leadOrDefault();
     out.font = options.fontOrDefault();
     out.bold = isBoldStyle(out.font);
-    const long spaceUnits = glyphWidth(' ', out.bold);
 
     std::size_t start = 0;
     while (true) {
@@ -154,6 +167,8 @@ Lines splitLines(std::string_view text, double width, const TextOptions& options
         // Words of the block, as byte ranges of its UTF-8 (a separator is never inside a
         // multi-byte sequence of another character, so cutting at decoded positions is safe).
         std::vector<char32_t> cps = detail::decodeUtf8(block);
+        const Police* police = policePour(block, out.bold, polices);
+        const double spaceUnits = units(" ", out.bold, police);
         if (std::all_of(cps.begin(), cps.end(), blank)) {
             out.lines.emplace_back();
         } else {
@@ -170,13 +185,13 @@ Lines splitLines(std::string_view text, double width, const TextOptions& options
             if (!word.empty()) words.push_back(std::move(word));
 
             std::string line;
-            long lineUnits = 0;
+            double lineUnits = 0;
             for (std::string& w : words) {
-                const long wu = units(w, out.bold);
+                const double wu = units(w, out.bold, police);
                 if (line.empty()) {
                     line = std::move(w);
                     lineUnits = wu;
-                } else if (static_cast<double>(lineUnits + spaceUnits + wu) * out.size / 1000.0 > width) {
+                } else if ((lineUnits + spaceUnits + wu) * out.size / 1000.0 > width) {
                     out.lines.push_back(std::move(line));
                     line = std::move(w);
                     lineUnits = wu;
@@ -212,6 +227,21 @@ void Page::strokeColour(const std::string& hex, double lw) {
 Page& Page::text(double x, double y, std::string_view str, const TextOptions& o) {
     if (str.empty()) return *this;
     const FontStyle font = o.fontOrDefault();
+    if (const Police* police = policePour(str, isBoldStyle(font), polices.get())) {
+        const bool gras = isBoldStyle(font) && polices->gras;
+        const double tw = largeurLigne(str, *police, o.size);
+        double px = x;
+        if (o.width && o.align != Align::Left) px = o.align == Align::Center ? x + (*o.width - tw) / 2 : x + *o.width - tw;
+        ops.emplace_back("q");
+        fillColour(o.color);
+        ops.push_back(std::string("BT /") + (gras ? "U2 " : "U1 ") + composerNumber(o.size) + " Tf");
+        if (o.charSpace) ops.push_back(composerNumber(*o.charSpace) + " Tc");
+        ops.push_back("1 0 0 1 " + composerNumber(px) + " " + composerNumber(h - y - 0.82 * o.size) + " Tm");
+        ops.push_back("\x01" + std::to_string(incorpores.size()));
+        ops.emplace_back("Q");
+        incorpores.push_back({gras, std::string(str)});
+        return *this;
+    }
     double px = x;
     if (o.width && o.align != Align::Left) {
         const double tw = textWidth(str, o.size, isBoldStyle(font));
@@ -229,7 +259,7 @@ Page& Page::text(double x, double y, std::string_view str, const TextOptions& o)
 }
 
 double Page::wrap(double x, double y, double width, std::string_view str, const TextOptions& o) {
-    Lines lines = splitLines(str, width, o);
+    Lines lines = splitLines(str, width, o, polices.get());
     TextOptions lineOptions = o;
     lineOptions.width = width;
     for (const std::string& l : lines.lines) {
@@ -240,7 +270,7 @@ double Page::wrap(double x, double y, double width, std::string_view str, const 
 }
 
 double Page::measure(double width, std::string_view str, const TextOptions& o) const {
-    Lines lines = splitLines(str, width, o);
+    Lines lines = splitLines(str, width, o, polices.get());
     return static_cast<double>(lines.lines.size()) * lines.lead;
 }
 
@@ -324,7 +354,7 @@ Position flowText(const FlowFrame& frame, std::string_view text, const TextOptio
     std::size_t page = std::min(frame.page, pages.size() - 1);
     double y = frame.y;
 
-    const Lines lines = splitLines(text, frame.width, options);
+    const Lines lines = splitLines(text, frame.width, options, pages[page].polices.get());
     TextOptions lineOptions = options;
     lineOptions.width = frame.width;
     const std::size_t n = lines.lines.size();
@@ -337,7 +367,9 @@ Position flowText(const FlowFrame& frame, std::string_view text, const TextOptio
                 if (pages.empty()) pages.emplace_back(A4);  // a callback that forgot to append
             } else {
                 const PageFormat size{pages[page].w, pages[page].h};
+                auto polices = pages[page].polices;
                 pages.emplace_back(size);
+                pages.back().polices = std::move(polices);
                 y = 60;
             }
             page = pages.size() - 1;
@@ -402,13 +434,19 @@ Position drawTable(std::vector<Page>& pages, const TableOptions& o) {
         // `wrap` would draw them.
         double tallest = 0;
         for (std::size_t c = 0; c < ncol; ++c) {
-            cells[c] = splitLines(cell(row, c), colW[c] - 12, cellOptions);
+            cells[c] = splitLines(cell(row, c), colW[c] - 12, cellOptions, pages[page].polices.get());
             tallest = std::max(tallest, static_cast<double>(cells[c].lines.size()) * cells[c].lead);
         }
         const double rowH = std::max(o.size + 2 * o.rowPad, tallest + 2 * o.rowPad);
         const double bottom = o.bottom ? *o.bottom : pages[page].h;
         if (y + rowH > bottom && !freshPage) {
-            pages.push_back(o.newPage ? o.newPage() : Page(PageFormat{pages[page].w, pages[page].h}));
+            if (o.newPage) {
+                pages.push_back(o.newPage());
+            } else {
+                Page next(PageFormat{pages[page].w, pages[page].h});
+                next.polices = pages[page].polices;
+                pages.push_back(std::move(next));
+            }
             page = pages.size() - 1;
             y = o.onNewPage ? o.onNewPage(pages[page]) : 60;
             y = header(y);
@@ -491,17 +529,34 @@ Bytes buildPdf(const std::vector<Page>& pages, const PdfOptions& o) {
         const auto style = static_cast<FontStyle>(s);
         fonts.set(std::string(fontAlias(style)), b.add(stdFont(fontBaseName(style))));
     }
+    // Lines drawn with the shipped fonts: one subset per weight for the whole document.
+    std::shared_ptr<const PolicesLivrees> livrees;
+    for (const Page& page : pages)
+        if (!page.incorpores.empty() && page.polices) livrees = page.polices;
+    EcritureLivree ecriture(livrees);
+    std::vector<std::vector<std::size_t>> lignes(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const Page::TexteIncorpore& t : pages[i].incorpores) lignes[i].push_back(ecriture.ligne(t.texte, t.gras));
+    for (const auto& [alias, ref] : ecriture.incorporer(b)) fonts.set(alias, ref);
     const Ref tree = b.reserve();
 
     Array kids;
-    for (const Page& page : pages) {
+    for (std::size_t numero = 0; numero < pages.size(); ++numero) {
+        const Page& page = pages[numero];
         std::size_t length = 0;
         for (const std::string& op : page.ops) length += op.size() + 1;
         std::string content;
         content.reserve(length);
         for (std::size_t i = 0; i < page.ops.size(); ++i) {
             if (i) content.push_back('\n');
-            content += page.ops[i];
+            const std::string& op = page.ops[i];
+            if (!op.empty() && op[0] == '\x01') {
+                // The placeholder of a line drawn with a shipped font.
+                const std::size_t k = std::strtoul(op.c_str() + 1, nullptr, 10);
+                content += (k < lignes[numero].size() ? ecriture.montrer(lignes[numero][k]) : std::string("<>")) + " Tj ET";
+            } else {
+                content += op;
+            }
         }
         Bytes data = bytesOf(content);
         Dict contentDict;

@@ -4,18 +4,25 @@
 // paginated tables, and the assembly of pages into a file with optional embedded files and
 // PDF/A-3 metadata.
 //
-// Only the eight standard fonts F1–F8 are used, so text is limited to the WinAnsi repertoire:
-// other characters print as "?" (check with `fitsWinAnsi` / `charsOutsideWinAnsi` first).
+// The eight standard fonts F1–F8 carry the WinAnsi repertoire only: on a plain page other
+// characters print as "?" (check with `fitsWinAnsi` / `charsOutsideWinAnsi` first). A page
+// given the shipped fonts (`Page::polices`) writes every line that leaves WinAnsi with them
+// instead: the line is shaped and ordered (Arabic, mixed lines), measured with the font's own
+// widths, and `buildPdf` embeds one subset per weight holding exactly the glyphs the document
+// draws, with the ToUnicode table that lets a reader copy the text back. Lines that fit
+// WinAnsi keep the standard fonts, so a document that needs nothing else stays small.
 // Every drawing operation brackets its lines between q and Q. Texts are UTF-8.
 #pragma once
 
 #include "contenu.h"
+#include "incorporation.h"
 #include "objets.h"
 #include "polices.h"
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,8 +126,13 @@ struct Lines {
 // feeds, a blank block as one empty line, then greedy filling of words. Words are separated by
 // runs of white space other than the no-break characters U+00A0, U+202F, U+2007, U+2060 and
 // U+FEFF, so "200 000,00 €" written with no-break spaces never splits. A word wider than the
-// width stays alone on its line, uncut.
-Lines splitLines(std::string_view text, double width, const TextOptions& options = {});
+// width stays alone on its line, uncut. With `polices`, a block that leaves WinAnsi is
+// measured with the shipped font that will draw it.
+Lines splitLines(std::string_view text, double width, const TextOptions& options = {},
+                 const PolicesLivrees* polices = nullptr);
+
+// Width in points of one line as a page with `polices` (or none) draws it.
+double lineWidth(std::string_view text, double size, bool bold, const PolicesLivrees* polices);
 
 // ---- Page -----------------------------------------------------------------------------------
 
@@ -133,6 +145,18 @@ public:
     double h;
     std::vector<std::string> ops;    // content-stream lines, pure ASCII
     std::vector<JpegImage> images;
+
+    // The shipped fonts for lines outside WinAnsi ("write this text with the shipped fonts"):
+    // set it on every page of a document (pages of one document share one set) and draw as
+    // usual. Null: every line in the standard fonts, as before.
+    std::shared_ptr<const PolicesLivrees> polices;
+    // A line drawn with a shipped font, as given. Its content line holds a placeholder that
+    // `buildPdf` replaces with the glyph numbers once the document's subset is known.
+    struct TexteIncorpore {
+        bool gras = false;
+        std::string texte;
+    };
+    std::vector<TexteIncorpore> incorpores;
 
     // One line of text whose box top is at y. Nothing for an empty text. With `width`, the
     // line is aligned ("center", "right") in [x, x + width] by its Helvetica width.

@@ -54,14 +54,36 @@ engine::Result avecErreursPdf(F&& f) {
 }  // namespace
 
 void enregistrer(engine::Registry& registry) {
-    // The calculation note of any calculator: its view hands over the state on screen.
+    // The calculation note of any calculator: its view hands over the state on screen, and the
+    // shipped fonts (files DejaVuSans.ttf, DejaVuSans-Bold.ttf) when "calc-note.polices" asks
+    // for them. Without them, the note keeps to the standard fonts.
     registry.add({"calc-note", "calc-note", "note de calcul PDF d'un calculateur (hypothèses, étapes, résultat)",
+                  [](const engine::Call& call) {
+                      return avecErreursPdf([&] {
+                          const note::Demande demande = note::lireDemande(call.args);
+                          Bytes regulier, gras;
+                          for (const engine::File& f : call.files) {
+                              if (f.name == kPoliceReguliere) regulier = f.bytes;
+                              else if (f.name == kPoliceGrasse) gras = f.bytes;
+                          }
+                          const PolicesLivrees polices = lirePolicesLivrees(std::move(regulier), std::move(gras));
+                          const PolicesLivrees* jeu = polices.presentes() ? &polices : nullptr;
+                          engine::Result r;
+                          r.value = {{"empreinte", note::empreinte(demande)}, {"fichier", note::nomFichier(demande)},
+                                     {"nonImprimables", note::caracteresNonImprimables(demande, jeu)},
+                                     {"policesIncorporees", jeu != nullptr && note::besoinPolices(demande)}};
+                          r.files.push_back({note::nomFichier(demande), "application/pdf", note::composerNote(demande, "", jeu)});
+                          return r;
+                      });
+                  }});
+    // The font files a note needs beyond the standard fonts (none when its text fits WinAnsi):
+    // the page fetches them, the runner reads them, and both pass them to "calc-note".
+    registry.add({"calc-note.polices", "calc-note", "polices à fournir à calc-note pour son texte hors WinAnsi",
                   [](const engine::Call& call) {
                       const note::Demande demande = note::lireDemande(call.args);
                       engine::Result r;
-                      r.value = {{"empreinte", note::empreinte(demande)}, {"fichier", note::nomFichier(demande)},
-                                 {"nonImprimables", note::caracteresNonImprimables(demande)}};
-                      r.files.push_back({note::nomFichier(demande), "application/pdf", note::composerNote(demande)});
+                      r.value = {{"polices", note::besoinPolices(demande) ? engine::Json{kPoliceReguliere, kPoliceGrasse}
+                                                                           : engine::Json::array()}};
                       return r;
                   }});
 

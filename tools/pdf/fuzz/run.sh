@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the reader's libFuzzer target with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs it for a bounded time on a seed corpus made by independent producers.
+# and runs it for a bounded time on a seed corpus made by independent producers; before it, the
+# TrueType reader's target runs for a quarter of that time on the subset kept in ttf-seed/.
 #
 #   tools/pdf/fuzz/run.sh [SECONDS] [WORKDIR]     (defaults: 120 seconds, /tmp/quorix-fuzz-pdf)
 #
@@ -32,6 +33,12 @@ for f in "$pdf"/*.cpp "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.c
 done
 for p in $pids; do wait "$p"; done
 clang++ -fsanitize=fuzzer,address,undefined $objects -o "$work/lecteur_fuzz"
+# The font target shares every object but the reader's entry point.
+$cxx $flags -c "$here/ttf_fuzz.cpp" -o "$work/obj/ttf_fuzz.o"
+clang++ -fsanitize=fuzzer,address,undefined $(echo "$objects" | sed "s| [^ ]*/lecteur_fuzz.o||") "$work/obj/ttf_fuzz.o" -o "$work/ttf_fuzz"
+mkdir -p "$work/corpus-ttf" "$work/findings-ttf"
+(cd "$work/findings-ttf" && "$work/ttf_fuzz" -max_total_time=$((seconds / 4 + 1)) -timeout=25 -rss_limit_mb=2048 \
+    -max_len=65536 "$work/corpus-ttf" "$here/ttf-seed")
 
 # Seeds: files written at run time by Ghostscript (with bookmarks and a named destination),
 # qpdf and cairo, when they are installed.
