@@ -1,19 +1,19 @@
 // The building calculators in the built app's site, each in French and in Arabic without a
 // console error or a policy violation: the worked example computed from typed input, the
 // fill-in sentence on incomplete input, and, for the tools that offer one, the calculation
-// note read back by qpdf and pdftotext.
+// note read back by qpdf and pdftotext (in English from the Arabic page).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { siteUnderTest, catalogue } from '../lib/calculators.mjs';
+import { siteUnderTest, catalogue, moduleStrings, inWindow } from '../lib/calculators.mjs';
 
 const entry = (impl) => catalogue('batiment').find((t) => t.impl === impl);
 const routes = (impl) => [`/${entry(impl).fr.slug}`, `/ar/${entry(impl).ar.slug}`];
 
-const site = siteUnderTest({ acceptDownloads: true });
+const site = siteUnderTest({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
 
 async function type(locator, value) {
   await locator.fill('');
@@ -52,7 +52,8 @@ const cases = [
     figure: '2.40',
     empty: 0,
     fillIn: "Renseignez les dimensions de l'ouvrage pour obtenir le volume et le dosage.",
-    note: [/24 sacs de 35 kg/, /Valeurs saisies|Values entered/, /Longueur\s+5\s+m/],
+    note: [/24 sacs de 35 kg/, /Valeurs saisies/, /Longueur\s+5\s+m/],
+    noteEn: [/24 bags of 35 kg/, /Values entered/, /Length\s+5\s+m/],
     noteName: /^note-de-calcul-dosage-beton-et-mortier-\d{8}\.pdf$/,
   },
   {
@@ -63,7 +64,8 @@ const cases = [
     figure: '6.30',
     empty: 2,
     fillIn: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
-    note: [/Peinture nécessaire/, /6[.,]30 L/, /Surface à peindre|Area to paint/],
+    note: [/Peinture nécessaire/, /6,30 L/, /Surface à peindre/],
+    noteEn: [/Paint needed/, /6\.30 L/, /Area to paint/],
     noteName: /^note-de-calcul-calcul-de-peinture-\d{8}\.pdf$/,
   },
   {
@@ -76,6 +78,7 @@ const cases = [
     fillIn: 'Renseignez la surface et les dimensions du carreau.',
     // A list is reported by its option's text, not its value.
     note: [/147 carreaux, 10 paquets/, /Pose droite ordinaire \(10 %\)/],
+    noteEn: [/147 tiles, 10 packs/, /Ordinary straight layout \(10 %\)/],
     noteName: /^note-de-calcul-calcul-de-carrelage-\d{8}\.pdf$/,
   },
   {
@@ -87,7 +90,8 @@ const cases = [
     figure: '2.56',
     empty: 3,
     fillIn: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
-    note: [/2[.,]56 %/, /NF C 15-100/, /Saisie libre/],
+    note: [/2,56 %/, /NF C 15-100/, /Saisie libre/],
+    noteEn: [/2\.56 %/, /NF C 15-100/, /Free entry/],
     noteName: /^note-de-calcul-section-de-cable-electrique-\d{8}\.pdf$/,
     // Greek letters the standard fonts lack: the page fetches the shipped fonts and the note
     // embeds a subset that prints them, with no notice.
@@ -101,7 +105,8 @@ const cases = [
     figure: '17.50',
     empty: 0,
     fillIn: 'Renseignez la hauteur totale à monter, sol fini à sol fini.',
-    note: [/16 marches de 17[.,]50 cm × 28[.,]00 cm/, /Loi de Blondel|Blondel rule/],
+    note: [/16 marches de 17,50 cm × 28,00 cm/, /Loi de Blondel/],
+    noteEn: [/16 steps of 17\.50 cm × 28\.00 cm/, /Blondel rule/],
     noteName: /^note-de-calcul-calcul-d-escalier-\d{8}\.pdf$/,
     // A run imposed at 300 cm gives a going of 20 cm: flagged; a run of 0 asks for the run.
     async extra(page, french) {
@@ -130,10 +135,10 @@ const cases = [
       const fields = page.locator('#tool form.calc input[type=text]:visible');
       await type(fields.nth(1), '2,5');
       await type(fields.nth(2), '30');
-      // Rows after the header and its rule: per course, courses, gross, to order, net area, per m².
-      const rows = latin(await page.textContent('#tool .out')).split('\n');
-      assert.match(rows[5], /\s0$/);
-      assert.match(rows[7], /\s0\.0$/);
+      // The table's rows: per course, courses, gross, to order, net area, per m².
+      const valeurs = (await page.locator('#tool table.tableau').first().locator('tbody tr td:last-child').allTextContents()).map((v) => latin(v));
+      assert.equal(valeurs[3], '0');
+      assert.equal(valeurs[5], '0.0');
     },
   },
   {
@@ -206,7 +211,8 @@ for (const c of cases) {
       if (c.note) {
         const { name, text, fonts } = await noteText(page);
         if (french) assert.match(name, c.noteName);
-        for (const re of c.note) assert.match(text, re, route);
+        // The Arabic page's note is in English.
+        for (const re of french ? c.note : c.noteEn) assert.match(text, re, route);
         const avis = page.locator('#tool .note-unprintable');
         assert.equal(await avis.count(), 0, `${route}: ${await avis.count() ? await avis.textContent() : ''}`);
         for (const ch of c.printed ?? []) assert.ok(text.includes(ch), `${route}: ${ch} in\n${text}`);
@@ -268,8 +274,11 @@ for (const c of cases.filter((x) => x.impl in lignes)) {
       const fields = page.locator('#tool form.calc input[type=text]:visible');
       for (const [sel, v] of c.selects ?? []) await page.selectOption(`#tool form.calc select >> nth=${sel}`, v);
       for (const [i, v] of c.typed) await type(fields.nth(i), langue === 'fr' ? v : v.replace(',', '.'));
-      const resultat = sansMarques(await page.textContent('#tool .calc-result'));
-      const etapes = sansMarques(await page.locator('#tool .calc-result .out').last().textContent());
+      // As read on screen: table cells apart.
+      const resultat = sansMarques(await page.locator('#tool .calc-result').innerText());
+      // Each step of the table as a line: its label, its expression " = " its result.
+      const etapes = sansMarques((await page.locator('#tool .calc-result table.tableau').last().locator('tbody tr')
+        .evaluateAll((trs) => trs.map((tr) => `${tr.cells[0].textContent}  ${tr.cells[1].textContent} = ${tr.cells[2].textContent}`))).join('\n'));
       if (attendu[langue]) assert.ok(etapes.includes(attendu[langue]), `${route}: ${attendu[langue]}\n${etapes}`);
       const decimal = langue === 'fr' ? attendu.decimal.fr : attendu.decimal.other;
       if (decimal) assert.ok(etapes.includes(decimal), `${route}: ${decimal}\n${etapes}`);
@@ -293,5 +302,140 @@ for (const c of cases.filter((x) => x.impl in lignes)) {
       assert.deepEqual(problems, [], route);
       await page.close();
     }
+  });
+}
+
+// A calculation note made from an English, Spanish, German or Portuguese page is in that
+// language from end to end: the frame, and the tool's subject, assumptions, steps, result,
+// rule applied and caution. The Arabic page's note is in English for now (the note's fonts
+// have no Arabic script). Each note must carry its result label in the words its locale's
+// module strings give (read from the tool's own texts), and none of these French words.
+const NOTE_FR = ['Hypothèses', 'Établie', 'Réserve', 'Portée', 'Longueur', 'Largeur', 'Hauteur', 'Épaisseur', 'pièce', 'Surface',
+  'Aucune norme', 'usuelles', 'arrondi', 'supérieur', 'sacs', 'carreaux', 'paquets', 'marches', 'Peinture', 'Ciment', 'Sable',
+  'Gravier', 'Chute', 'Disjoncteur', 'Cuivre', 'retenus', 'Totaux', 'Réseau', 'Monophasé', 'oui', 'Méthode', 'Reculement', 'Giron',
+  'Marge', 'Béton', 'Mortier', 'Semelle', 'Poteau', 'Dalle', 'Séjour', 'Chambre', 'Véranda', 'Balcon', 'Salle d', 'Escalier',
+  'Quantité', 'Quantités', 'Rendement', 'couches', 'sous-couche', 'Prudence', 'et', 'du', 'aux', 'avec', 'une'];
+const motFrancais = (mot) => new RegExp(`(?<![\\p{L}])${mot}(?![\\p{L}])`, 'u');
+const NOTES = [['concrete-mix', 'batiment'], ['tile-calc', 'batiment'], ['paint-calc', 'batiment'], ['stair-calc', 'batiment'],
+  ['cable-section', 'batiment'], ['living-area', 'quotidien']];
+
+for (const [impl, famille] of NOTES) {
+  test(`${impl}: the calculation note of the English, Spanish, German, Portuguese and Arabic pages has no French word`, async () => {
+    const outil = catalogue(famille).find((t) => t.impl === impl);
+    const textes = moduleStrings(impl);
+    for (const loc of ['en', 'es', 'de', 'pt', 'ar']) {
+      const langue = loc === 'ar' ? 'en' : loc;
+      const { page, problems } = await site.open(`/${loc}/${outil[loc].slug}`);
+      const note = (await noteText(page)).text.replace(/\s+/g, ' ');
+      for (const mot of NOTE_FR) assert.doesNotMatch(note, motFrancais(mot), `${loc}: « ${mot} » in the note\n${note}`);
+      assert.ok(note.includes(textes[langue].note_resultat), `${loc}: ${textes[langue].note_resultat}\n${note}`);
+      if (langue === 'en') {
+        // English figures: a comma between digits only groups thousands.
+        assert.doesNotMatch(note, /\d,(?!\d{3}(?!\d))\d/, loc);
+        if (loc === 'ar') assert.ok(note.includes('This calculation note is issued in English'), note);
+      }
+      assert.deepEqual(problems, [], loc);
+      await page.close();
+    }
+  });
+}
+
+// The tables of results are real tables: a caption, column headers (th scope=col), figures at
+// the end side of their cells in tabular figures (the right on a French page, the left on an
+// Arabic one, whose first column is at the right), rows shaded in turn, the theme's colours
+// light or dark; on a 320 px screen the table scrolls inside its frame, never the page.
+test('result tables: headers, figures at the end side, the Arabic page mirrored, no sideways scroll at 320 px', async () => {
+  for (const impl of ['paint-calc', 'concrete-mix', 'cable-section']) {
+    for (const route of routes(impl)) {
+      const rtl = route.startsWith('/ar/');
+      const { page, problems } = await site.open(route, { viewport: { width: 320, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
+      const mesure = () => page.evaluate(() => [...document.querySelectorAll('#tool table.tableau')].map((t) => {
+        const ligne = t.tBodies[0].rows[0];
+        const figures = [...t.querySelectorAll('tbody td.n')].map((td) => {
+          const c = td.getBoundingClientRect();
+          const b = td.firstElementChild.getBoundingClientRect();
+          return { avant: b.left - c.left, apres: c.right - b.right };
+        });
+        const style = (n) => getComputedStyle(n);
+        return {
+          caption: t.caption?.textContent ?? '',
+          scopes: [...t.tHead.rows[0].cells].map((th) => `${th.tagName}:${th.getAttribute('scope')}`),
+          premier: ligne.cells[0].getBoundingClientRect().left,
+          dernier: ligne.cells[ligne.cells.length - 1].getBoundingClientRect().left,
+          figures,
+          chiffres: figures.length ? style(t.querySelector('tbody td.n')).fontVariantNumeric : 'tabular-nums',
+          fonds: [...t.tBodies[0].rows].slice(0, 2).map((r) => style(r).backgroundColor),
+          entete: style(t.tHead.rows[0].cells[0]).backgroundColor,
+        };
+      }));
+      const tables = await mesure();
+      assert.equal(tables.length, 2, route);
+      for (const t of tables) {
+        assert.ok(t.caption.trim(), route);
+        assert.ok(t.scopes.every((s) => s === 'TH:col'), `${route}: ${t.scopes}`);
+        assert.ok(rtl ? t.premier > t.dernier : t.premier < t.dernier, `${route}: first column at ${t.premier}, last at ${t.dernier}`);
+        assert.ok(t.figures.length > 0, route);
+        for (const f of t.figures) assert.ok(rtl ? f.avant <= f.apres + 1 : f.apres <= f.avant + 1, `${route}: ${JSON.stringify(f)}`);
+        assert.match(t.chiffres, /tabular-nums/, route);
+        assert.notEqual(t.fonds[0], t.fonds[1], `${route}: rows shaded in turn`);
+      }
+      // The copy button gives the table as aligned text: its header, a rule, one line per row
+      // holding the row's cells in order, the figures' column ending every line at one width.
+      // (Spaces compared as spaces: the system clipboard may turn a no-break space into one.)
+      const espaces = (x) => x.replace(/[\u00a0\u202f]/g, ' ');
+      const cellules = (await page.locator('#tool table.tableau').first().evaluate((t) => [...t.rows].map((r) => [...r.cells].map((c) => c.textContent))))
+        .map((r) => r.map(espaces));
+      await page.locator('#tool .tableau-bloc button').first().click();
+      const copie = espaces((await site.clipboard(page)).replace(/\u200e/g, '')).split('\n');
+      const regle = (l) => /^─+( +─+)*$/.test(l);
+      assert.ok(regle(copie[1]), copie.join('\n'));
+      const lignes = copie.filter((l) => !regle(l));
+      assert.equal(lignes.length, cellules.length, copie.join('\n'));
+      for (const [i, r] of cellules.entries()) {
+        const l = lignes[i];
+        let depuis = 0;
+        for (const c of r.filter(Boolean)) {
+          const trouve = l.indexOf(c, depuis);
+          assert.ok(trouve >= depuis, `${route}: « ${c} » in « ${l} »`);
+          depuis = trouve + c.length;
+        }
+      }
+      if (impl === 'paint-calc') assert.equal(new Set(lignes.map((l) => [...l].length)).size, 1, copie.join('\n'));
+      if (!inWindow) {
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${route}: the page scrolls sideways`);
+        await page.emulateMedia({ colorScheme: 'dark' });
+        const sombre = await mesure();
+        assert.notEqual(sombre[0].entete, tables[0].entete, `${route}: the header follows the dark theme`);
+      }
+      assert.deepEqual(problems, [], route);
+      await page.close();
+    }
+  }
+});
+
+// The French page words its note from the engine's keys with its own French texts; the
+// engine's French note (the runner's answer) words the same keys with its own: the two
+// documents must be the same, word for word and fingerprint for fingerprint. The runner's
+// request is composed by the runner's calc-note entry, independently of the page.
+const runner = path.join(path.dirname(process.env.QUORIX_DESKTOP ?? 'build/native/shell/quorix-desktop'), '..', 'cli', 'quorix');
+const sansDate = (s) => s.replace(/\d{2}\/\d{2}\/\d{4}/g, 'DATE');
+for (const [impl, famille] of NOTES) {
+  test(`${impl}: the French page's note is the engine's French note, word for word`, async () => {
+    const outil = catalogue(famille).find((t) => t.impl === impl);
+    const { page, problems } = await site.open(`/${outil.fr.slug}`);
+    const { text } = await noteText(page);
+    const nom = text.match(/Outil : (.+?)\s{2,}/)[1];
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'note-'));
+    try {
+      const { note } = JSON.parse(execFileSync(runner, [impl, '--json', '{}']).toString());
+      execFileSync(runner, ['calc-note', '--json', JSON.stringify({ ...note, outil: nom }), '-o', dir], { stdio: 'pipe' });
+      const [fichier] = readdirSync(dir);
+      const moteur = execFileSync('pdftotext', ['-layout', path.join(dir, fichier), '-']).toString();
+      assert.equal(sansDate(text), sansDate(moteur));
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
   });
 }

@@ -158,7 +158,7 @@ test('rental yield: an emptied or unreadable price, unreadable charges and rates
       await type(fields.nth(i), typed);
       if (message === null) {
         assert.equal((await tiles(page, french)).length, 4, typed);
-        assert.ok(latin(await page.textContent('#tool .calc-result .out'), french).includes(cost), cost);
+        assert.ok(latin(await page.textContent('#tool .calc-result table.tableau'), french).includes(cost), cost);
         continue;
       }
       const t = await shown(where);

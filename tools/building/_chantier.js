@@ -1,11 +1,12 @@
 // Helpers shared by the building, home and vehicle calculators: texts with {placeholders},
-// numbers in the page's language, field values in the page's decimal mark, the monospaced
-// tables of quantities and calculation steps, and the page of a building calculator (its
-// fields, its results under the form, its calculation note).
-import { el, field, err, fill, nombre, remplirSortie, LOCALE } from './_ui';
+// numbers in the page's language, field values in the page's decimal mark, the steps and the
+// calculation note worded from the engines' keys, and the page of a building calculator (its
+// fields, its results under the form in tables, its calculation note).
+import { el, field, err, fill, nombre, t, LOCALE } from './_ui';
 import { lireNombre } from './_calc';
 import { ErreurMoteur } from './_engine';
 import { boutonNote } from './_note';
+import { tableau } from './_tableau';
 
 export { fill };
 
@@ -16,20 +17,6 @@ export const nf = (x, d = 2) => nombre(x, { minimumFractionDigits: d, maximumFra
 // Arabic page keep the point, which is what their keyboards type).
 export const virgule = !['en', 'ar'].includes(LOCALE);
 export const ecrire = (v) => (virgule ? String(v).replace('.', ',') : String(v));
-
-// A monospaced text table: header, a rule of "─", first column left, the others right.
-// Widths count code points, so "m²" and "€" take one column. On an Arabic page a
-// left-to-right mark ends each cell, so that a label in Arabic and the figures after it
-// do not merge into one right-to-left run.
-const SEP = LOCALE === 'ar' ? '\u200e  ' : '  ';
-export function tableau(rows) {
-  if (!rows.length) return '';
-  const longueur = (s) => [...s].length;
-  const largeurs = rows[0].map((_, i) => Math.max(...rows.map((r) => longueur(String(r[i] ?? '')))));
-  const caler = (s, w, debut) => { const blanc = ' '.repeat(Math.max(0, w - longueur(s))); return debut ? s + blanc : blanc + s; };
-  const ligne = (r) => r.map((c, i) => caler(String(c ?? ''), largeurs[i], i === 0)).join(SEP).trimEnd();
-  return [ligne(rows[0]), largeurs.map((w) => '─'.repeat(w)).join('  '), ...rows.slice(1).map(ligne)].join('\n');
-}
 
 // The engine's result for a calculatrice() form, or null when the engine finds the input
 // incomplete (the form then shows its fill-in sentence); any other failure is thrown.
@@ -65,8 +52,8 @@ export function fabriqueChamps(libelle, defauts) {
 // Steps in figures and keys (batiment.h says their shape), worded in the page's language:
 // the label is the tool's string `etape_<cle>`, the words of an expression `expr_<word>`,
 // a reading in words `expr_<modele>`, a unit in words `unite_<unit>`, a result that is no
-// figure `resultat_<key>`; figures go through `nombre`. Symbols and figures need no
-// translation.
+// figure `resultat_<key>`, a word placed in a label its own key; figures go through
+// `nombre`. Symbols and figures need no translation.
 const FORMES = {
   produit: (v, n) => v.facteurs.map(n).join(' × '),
   somme: (v, n) => v.termes.map(n).join(' + '),
@@ -81,51 +68,100 @@ const decimales = (d) => ({ minimumFractionDigits: d, maximumFractionDigits: d }
 // Operands: exactly `d` decimals when given, else up to 3, and 4 significant digits below 1.
 const decimalesOperande = (x) => (Math.abs(x) > 0 && Math.abs(x) < 1 ? Math.min(20, Math.max(3, 3 - Math.floor(Math.log10(Math.abs(x))))) : 3);
 const operande = (d) => (x) => nombre(x, d == null ? { maximumFractionDigits: decimalesOperande(x) } : decimales(d));
+// A list of terms among a reading's values is written as their sum.
+const terme = (n) => (v) => (Array.isArray(v) ? (v.length ? v.map(n).join(' + ') : '0') : n(v));
+// A module's text, else the French words the engine gave with its key.
+const ouFrancais = (T, cle, fr) => (T(cle) !== cle ? T(cle) : fr);
 
 // One step as the note takes it, {libelle, expression, resultat, unite}, in the language of
-// `T` (a module's lookup function). A step still worded by its engine passes as it is.
+// `T` (a module's lookup function).
 export function etapeEnClair(T, e) {
-  if (typeof e.expression === 'string') return { libelle: T(e.libelle), expression: e.expression, resultat: e.resultat, unite: e.unite };
   const x = e.expression;
   const n = operande(x.decimales);
   let expression = x.cle === 'saisie' ? T('expr_saisie')
-    : x.cle === 'mots' ? fill(T(`expr_${x.modele}`), Object.fromEntries(Object.entries(x.valeurs).map(([k, v]) => [k, n(v)])))
+    : x.cle === 'mots' ? fill(T(`expr_${x.modele}`), Object.fromEntries(Object.entries(x.valeurs).map(([k, v]) => [k, terme(n)(v)])))
       : FORMES[x.cle](x.valeurs, n, x);
   if (x.arrondi === 'superieur') expression += `, ${T('expr_arrondiSuperieur')}`;
   else if (x.arrondi === 'auMoins') expression += `, ${fill(T('expr_auMoins'), { min: n(x.valeurs.min) })}`;
-  const libelle = fill(T(`etape_${e.cle}`), Object.fromEntries(Object.entries(e.valeursLibelle ?? {}).map(([k, v]) => [k, n(v)])));
+  const libelle = fill(T(`etape_${e.cle}`), {
+    ...Object.fromEntries(Object.entries(e.valeursLibelle ?? {}).map(([k, v]) => [k, n(v)])),
+    ...(e.textesLibelle ?? {}),
+    ...Object.fromEntries(Object.entries(e.motsLibelle ?? {}).map(([k, m]) => [k, ouFrancais(T, m.cle, m.fr)])),
+  });
   if (e.resultat === null) return { libelle, expression, resultat: T(`resultat_${e.resultatCle}`), unite: '' };
   const r = nombre(e.resultat, { ...decimales(e.decimales ?? 2), ...(e.signe ? { signDisplay: 'exceptZero' } : {}) });
   const mot = `unite_${e.unite}`;
   return { libelle, expression, resultat: r, unite: e.unite && T(mot) !== mot ? T(mot) : (e.unite ?? '') };
 }
 
-// The step-by-step table: each step's label, then its expression, result and unit.
-const tableauEtapes = (T, etapes, libelle, unite) => tableau([[T('colEtape'), T('colCalcul')],
-  ...etapes.map((e) => {
+// The step-by-step table: each step's label, its expression, and its result with its unit.
+const tableauEtapes = (T, etapes) => ({
+  caption: T('calcul'),
+  columns: [{ label: T('colEtape') }, { label: T('colCalcul'), align: 'n' }, { label: t('result'), align: 'n', hi: true }],
+  rows: etapes.map((e) => {
     const x = etapeEnClair(T, e);
-    const texteUnite = typeof e.expression === 'string' ? (e.unite ? unite(e.unite) : '') : x.unite;
-    return [typeof e.expression === 'string' ? libelle(e.libelle) : x.libelle, `${x.expression} = ${x.resultat}${texteUnite ? ` ${texteUnite}` : ''}`];
-  })]);
+    return [x.libelle, x.expression, `${x.resultat}${x.unite ? `\u00a0${x.unite}` : ''}`];
+  }),
+});
 
-// The module strings of `module` in English, for the note of an Arabic page (the note's
-// fonts have no Arabic script, so that note is in English): read once from the English
-// page's table; a key it lacks falls back to the page's own.
-let anglais;
-async function tableAnglaise(module, T) {
-  anglais ??= fetch('/i18n-modules/en').then((r) => (r.ok ? r.text() : '')).then((t) => {
+// A block of results: a table, given by its description or by its rows (header first, the
+// columns after the first holding figures).
+function remplirBloc(noeud, contenu, titre) {
+  const description = Array.isArray(contenu)
+    ? { columns: contenu[0].map((label, i) => (i ? { label, align: 'n' } : { label })), rows: contenu.slice(1) }
+    : contenu;
+  // The heading above names the table on screen; its caption names it for a screen reader.
+  noeud.replaceChildren(tableau({ caption: titre, ...description }, { legendeMasquee: true }));
+}
+const tiret = (noeud) => noeud.replaceChildren(el('div', { class: 'out', text: '—' }));
+
+// The language of the calculation notes: the page's, but English on an Arabic page (the
+// note's fonts have no Arabic script yet; the module strings carry the Arabic texts already).
+// This is the one place that chooses it.
+export const LANGUE_NOTE = LOCALE === 'ar' ? 'en' : LOCALE;
+
+// The module strings of `module` in the note's language when it is not the page's: read once
+// from that language's table; a key it lacks falls back to the page's own.
+const tables = {};
+async function textesDeNote(module, T) {
+  if (LANGUE_NOTE === LOCALE) return T;
+  tables[LANGUE_NOTE] ??= fetch(`/i18n-modules/${LANGUE_NOTE}`).then((r) => (r.ok ? r.text() : '')).then((t) => {
     const debut = t.indexOf('{');
     const fin = t.lastIndexOf('}');
     return debut >= 0 && fin > debut ? JSON.parse(t.slice(debut, fin + 1)) : {};
   }).catch(() => ({}));
-  const table = (await anglais)[module] ?? {};
+  const table = (await tables[LANGUE_NOTE])[module] ?? {};
   return (k) => table[k] ?? T(k);
 }
 
-// The steps of a note in the note's language: the page's, English on an Arabic page.
-export async function etapesDeNote(module, T, etapes) {
-  const L = LOCALE === 'ar' ? await tableAnglaise(module, T) : T;
-  return etapes.map((e) => etapeEnClair(L, e));
+// A text of the note in keys (batiment.h says its shape) in the language of `T`: a figure in
+// that language's number format, a typed text as it stands, a phrase from the module's
+// strings (the engine's French words when the module has none), its values worded alike.
+export function enClair(T, p) {
+  if (p == null) return '';
+  if (typeof p.nombre === 'number') return nombreNote(p.nombre, p.min, p.max);
+  if (typeof p.texte === 'string') return p.texte;
+  const valeurs = Object.fromEntries(Object.entries(p.valeurs ?? {}).map(([k, v]) => [k, enClair(T, v)]));
+  return fill(ouFrancais(T, p.cle, p.fr), valeurs);
+}
+// Figures of a note follow the note's language (English figures in an Arabic page's note).
+const nombreNote = (x, min, max) => (LANGUE_NOTE === LOCALE ? nombre(x, { minimumFractionDigits: min, maximumFractionDigits: max })
+  : new Intl.NumberFormat(LANGUE_NOTE, { minimumFractionDigits: min, maximumFractionDigits: max }).format(x));
+
+// The calculation-note request of an engine's answer (its `noteCles` and its `etapes`),
+// worded entirely in the note's language; the tool is named by the module's `cleOutil`.
+export async function demandeNote(module, T, r, cleOutil = 'outil') {
+  const L = await textesDeNote(module, T);
+  const n = r.noteCles;
+  return {
+    outil: L(cleOutil),
+    objet: enClair(L, n.objet),
+    hypotheses: n.hypotheses.map((h) => ({ cle: h.cle, libelle: enClair(L, h.libelle), valeur: enClair(L, h.valeur), unite: h.unite, saisie: h.saisie })),
+    etapes: r.etapes.map((e) => etapeEnClair(L, e)),
+    resultat: { libelle: enClair(L, n.resultat.libelle), valeur: enClair(L, n.resultat.valeur), unite: n.resultat.unite },
+    reference: enClair(L, n.reference),
+    prudence: enClair(L, n.prudence),
+  };
 }
 
 // A building calculator's page in `box`: the form of `champs` (a list, or an object of
@@ -138,20 +174,20 @@ export async function etapesDeNote(module, T, etapes) {
 // - ligne: what stands under the headline: 'detail' (a muted sentence), 'verdict' (a
 //   sentence shown as an error when the result says so) or 'verdicts' (paragraphs).
 // - bloc: the title key of the block of quantities, for a tool that has one; with
-//   `remarque`, a sentence follows that block.
+//   `remarque`, a sentence follows that block. The block is a table (_tableau), the steps
+//   too.
 // - preparer(): run before each computation, to show only the fields that apply.
 // - lire(): the engine's arguments from the fields; by default each shown field's value.
 // - rendre(r, args) → { titre, ligne (a text, or paragraphs), ligneEnErreur, bloc, remarque }
-//   from the engine's result; the steps table is made from r.etapes, worded from their keys
-//   (etapeEnClair); a step an engine still words in French takes its label and unit in the
-//   page's language from libelleEtape and uniteEtape.
-// - note: true for the note the engine composed, or a function making the request from the
-//   result. The touched fields make the note's entered assumptions, so a tool with a note
-//   sends their keys as `saisis`.
+//   from the engine's result, `bloc` a table's description or its rows (header first, the
+//   columns after the first holding figures); the steps table is made from r.etapes,
+//   worded from their keys (etapeEnClair).
+// - note: true for a tool that offers the calculation note (the engine's `noteCles`, worded
+//   by demandeNote). The touched fields make the note's entered assumptions, so a tool with
+//   a note sends their keys as `saisis`.
 // Returns { update }, which computes and renders again from the fields.
 export function calculChantier(box, {
-  T, moteur, calcul, champs, ligne = 'detail', bloc, remarque = false, preparer, lire, rendre,
-  libelleEtape = T, uniteEtape = (u) => u, note,
+  T, moteur, calcul, champs, ligne = 'detail', bloc, remarque = false, preparer, lire, rendre, note,
 }) {
   const liste = Array.isArray(champs) ? champs : Object.values(champs);
   const form = el('form', { class: 'calc', novalidate: true, on: { submit: (e) => e.preventDefault() } }, liste.map((c) => c.node));
@@ -159,9 +195,9 @@ export function calculChantier(box, {
   const titre = el('p', { class: 'out-sentence headline' });
   const sousTitre = ligne === 'verdicts' ? el('div') : el('p', { class: 'out-sentence' });
   if (ligne === 'detail') sousTitre.style.color = 'var(--muted)';
-  const blocQuantites = bloc ? el('div', { class: 'out', dir: 'ltr' }) : null;
+  const blocQuantites = bloc ? el('div') : null;
   const phrase = bloc && remarque ? el('p', { class: 'out-sentence' }) : null;
-  const blocCalcul = el('div', { class: 'out', dir: 'ltr' });
+  const blocCalcul = el('div');
   const erreur = el('div');
   box.append(form, el('div', { class: 'calc-result', 'aria-live': 'polite' }, [
     titre, sousTitre, erreur,
@@ -172,27 +208,17 @@ export function calculChantier(box, {
 
   let dernier = null;
   const touches = new Set();
-  // The note's steps are worded here from the same keys as the table (an Arabic page's
-  // note is in English, its tool named in English too).
-  if (note) {
-    box.append(boutonNote(async () => {
-      if (!dernier) return null;
-      const r = dernier;
-      const demande = note === true ? { ...r.note } : note(r);
-      if (!demande) return null;
-      const L = LOCALE === 'ar' ? await tableAnglaise(calcul, T) : T;
-      return { ...demande, ...(note === true || LOCALE === 'ar' ? { outil: L('outil') } : {}), etapes: await etapesDeNote(calcul, T, r.etapes) };
-    }));
-  }
+  // The note is worded here from the engine's keys, in the note's language, like the table.
+  if (note) box.append(boutonNote(async () => (dernier ? demandeNote(calcul, T, dernier) : null)));
 
   function vider(message) {
     dernier = null;
     titre.textContent = message;
     sousTitre.textContent = '';
     if (ligne === 'verdict') sousTitre.classList.remove('err');
-    if (blocQuantites) blocQuantites.textContent = '—';
+    if (blocQuantites) tiret(blocQuantites);
     if (phrase) phrase.textContent = '';
-    blocCalcul.textContent = '—';
+    tiret(blocCalcul);
   }
 
   const lireChamps = () => Object.fromEntries(liste.filter((c) => !c.node.hidden).map((c) => [c.key, c.val()]));
@@ -216,9 +242,9 @@ export function calculChantier(box, {
     if (Array.isArray(s.ligne)) sousTitre.replaceChildren(...s.ligne);
     else sousTitre.textContent = s.ligne;
     if (ligne === 'verdict') sousTitre.classList.toggle('err', !!s.ligneEnErreur);
-    if (blocQuantites) remplirSortie(blocQuantites, s.bloc);
+    if (blocQuantites) remplirBloc(blocQuantites, s.bloc, T(bloc));
     if (phrase) phrase.textContent = s.remarque;
-    remplirSortie(blocCalcul, tableauEtapes(T, r.etapes, libelleEtape, uniteEtape));
+    remplirBloc(blocCalcul, tableauEtapes(T, r.etapes), T('calcul'));
   }
 
   if (note) {

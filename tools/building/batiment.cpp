@@ -143,14 +143,6 @@ Json texte(const std::string& cle, const std::string& modele, const std::map<std
 
 std::string pluriel(double n, const char* un, const char* plusieurs) { return std::fabs(n) < 2 ? un : plusieurs; }
 
-Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie) {
-    return {{"cle", cle}, {"libelle", libelle}, {"valeur", valeur}, {"unite", unite}, {"saisie", saisie}};
-}
-
-Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite) {
-    return {{"libelle", libelle}, {"expression", expression}, {"resultat", resultat}, {"unite", unite}};
-}
-
 // ---- Steps in figures and keys ----------------------------------------------------------------
 
 Expression produit(const std::vector<double>& facteurs) { return {"produit", {{"facteurs", facteurs}}}; }
@@ -172,6 +164,12 @@ Expression mots(const std::string& cle, const std::string& francais, const std::
     for (const auto& [k, v] : valeurs) e.valeurs[k] = v;
     e.modele = cle;
     e.modeleFr = francais;
+    return e;
+}
+Expression mots(const std::string& cle, const std::string& francais, const std::map<std::string, double>& valeurs,
+                const std::map<std::string, std::vector<double>>& sommes) {
+    Expression e = mots(cle, francais, valeurs);
+    for (const auto& [k, v] : sommes) e.valeurs[k] = v;
     return e;
 }
 Expression arrondiSuperieur(Expression e) {
@@ -206,7 +204,11 @@ int decimalesOperande(double x) {
     return a > 0 && a < 1 ? std::min(20, std::max(3, 3 - int(std::floor(std::log10(a))))) : 3;
 }
 
+std::string joindre(const Json& liste, const char* sep, int d);
+
+// A list of terms among the values of a reading in words is written as their sum.
 std::string operande(const Json& v, int d) {
+    if (v.is_array()) return v.empty() ? "0" : joindre(v, " + ", d);
     const double x = v.is_number() ? v.get<double>() : 0;
     return d >= 0 ? kFr.nf(x, d) : kFr.nfs(x, decimalesOperande(x));
 }
@@ -274,9 +276,22 @@ Json etape(const Etape& x) {
         Json v = Json::object();
         for (const auto& [k, n] : x.valeursLibelle) {
             v[k] = n;
-            fr[k] = kFr.nfs(n, 3);
+            fr[k] = x.expression.decimales >= 0 ? kFr.nf(n, x.expression.decimales) : kFr.nfs(n, 3);
         }
         e["valeursLibelle"] = v;
+    }
+    if (!x.textesLibelle.empty()) {
+        Json v = Json::object();
+        for (const auto& [k, t] : x.textesLibelle) v[k] = fr[k] = t;
+        e["textesLibelle"] = v;
+    }
+    if (!x.motsLibelle.empty()) {
+        Json v = Json::object();
+        for (const auto& [k, m] : x.motsLibelle) {
+            v[k] = {{"cle", m.cle}, {"fr", m.fr}};
+            fr[k] = m.fr;
+        }
+        e["motsLibelle"] = v;
     }
     e["libelle"] = remplir(x.libelle, fr);
     if (x.resultatCle.empty()) e["resultat"] = x.resultat;
@@ -297,9 +312,59 @@ Json resultatNote(const std::string& libelle, const std::string& valeur, const s
     return {{"libelle", libelle}, {"valeur", valeur}, {"unite", unite}};
 }
 
-Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite) {
-    return hypothese(cle, libelle, valeur, unite, s.saisi(cle));
+Json phrase(const std::string& cle, const std::string& fr, const std::map<std::string, Json>& valeurs) {
+    Json p = {{"cle", cle}, {"fr", fr}};
+    if (!valeurs.empty()) {
+        p["valeurs"] = Json::object();
+        for (const auto& [k, v] : valeurs) p["valeurs"][k] = v;
+    }
+    return p;
 }
+
+Json tel(const std::string& texte) { return {{"texte", texte}}; }
+
+std::string enFrancais(const Json& p) {
+    if (p.contains("nombre")) {
+        const int min = p.value("min", 0), max = p.value("max", 2);
+        return core::formatNombre(core::arrondi(p["nombre"].get<double>(), max), "fr-FR", min, max);
+    }
+    if (p.contains("texte")) return p["texte"].get<std::string>();
+    std::map<std::string, std::string> valeurs;
+    if (p.contains("valeurs"))
+        for (const auto& [k, v] : p["valeurs"].items()) valeurs[k] = enFrancais(v);
+    return remplir(p.value("fr", std::string()), valeurs);
+}
+
+Json hypothese(const Saisie& s, const std::string& cle, Json libelle, Json valeur, const std::string& unite) {
+    return {{"cle", cle}, {"libelle", std::move(libelle)}, {"valeur", std::move(valeur)}, {"unite", unite}, {"saisie", s.saisi(cle)}};
+}
+
+Json proposee(const std::string& cle, Json libelle, Json valeur, const std::string& unite) {
+    return {{"cle", cle}, {"libelle", std::move(libelle)}, {"valeur", std::move(valeur)}, {"unite", unite}, {"saisie", false}};
+}
+
+Json noteCles(Json objet, Json hypotheses, Json resultatLibelle, Json resultatValeur, Json reference, Json prudence,
+              const std::string& resultatUnite) {
+    return {{"objet", std::move(objet)}, {"hypotheses", std::move(hypotheses)},
+            {"resultat", {{"libelle", std::move(resultatLibelle)}, {"valeur", std::move(resultatValeur)}, {"unite", resultatUnite}}},
+            {"reference", std::move(reference)}, {"prudence", std::move(prudence)}};
+}
+
+Json noteFrancaise(const std::string& outil, const Json& cles, const Json& etapes) {
+    Json hyps = Json::array();
+    for (const auto& x : cles["hypotheses"])
+        hyps.push_back({{"cle", x["cle"]}, {"libelle", enFrancais(x["libelle"])}, {"valeur", enFrancais(x["valeur"])}, {"unite", x["unite"]},
+                        {"saisie", x["saisie"]}});
+    const Json& r = cles["resultat"];
+    return {{"outil", outil},
+            {"objet", enFrancais(cles["objet"])},
+            {"hypotheses", hyps},
+            {"etapes", etapesNote(etapes)},
+            {"resultat", resultatNote(enFrancais(r["libelle"]), enFrancais(r["valeur"]), r["unite"].get<std::string>())},
+            {"reference", enFrancais(cles["reference"])},
+            {"prudence", enFrancais(cles["prudence"])}};
+}
+
 
 double net(double v) { return core::arrondi(v, 6); }
 

@@ -20,16 +20,19 @@
 // - `titre` and `detail`: the headline and the line under it, as texts {cle, texte, valeurs};
 // - `etapes`: the calculation block, steps in figures and keys (below);
 // - `prudence`: the caution text, when the tool has one;
-// - `note` (the tools whose engine.h says so): the calculation-note request without its
-//   author — {outil, objet, hypotheses, etapes, resultat, reference, prudence}, its steps
-//   worded in French (a page words its own from `etapes`).
+// - `noteCles` and `note` (the tools whose engine.h says so): the calculation note in keys
+//   and raw figures (below), which a page words in its language with `etapes`; and the same
+//   note request worded in French, without its author — {outil, objet, hypotheses, etapes,
+//   resultat, reference, prudence} — for a reader of the runner's answer.
 //
 // A step carries no words and no formatted number: the page words it in its language from
 // its keys, through the tool's module strings, and formats its figures in its locale.
-//   {cle, expression: {cle, valeurs, modele?, arrondi?, decimales?}, resultat, unite,
-//    decimales, valeursLibelle?, signe?, texte}
+//   {cle, libelle, expression: {cle, valeurs, modele?, arrondi?, decimales?}, resultat, unite,
+//    decimales, valeursLibelle?, textesLibelle?, motsLibelle?, signe?, texte}
 // - `cle` names the step's label: the tool's string `etape_<cle>`, whose {placeholders} are
-//   filled from `valeursLibelle` (numbers);
+//   filled from `valeursLibelle` (numbers, written as operands), `textesLibelle` (texts
+//   placed as they stand: a name the user typed) and `motsLibelle` (words of the tool:
+//   {cle, fr}, the tool's string `cle`, worded `fr` in French);
 // - `expression.cle` is one of the family's shapes, `valeurs` its raw operands:
 //     produit {facteurs: [..]}       a × b × c
 //     quotient {a, b}                a / b
@@ -43,8 +46,10 @@
 //     saisie {}                      the value typed as it stands (string `expr_saisie`)
 //     mots {…} with `modele`         a reading in words (a table looked up, a range searched):
 //                                    the tool's string `expr_<modele>`, each {name} one of
-//                                    the values written as an operand; `modeleFr` is its
-//                                    French wording, for `texte` and the engine's note
+//                                    the values written as an operand (a list of values is
+//                                    written as their sum, "a + b + c", or "0" when empty);
+//                                    `modeleFr` is its French wording, for `texte` and the
+//                                    engine's note
 //   `arrondi` adds the rounding the result took: "superieur" (rounded up: string
 //   `expr_arrondiSuperieur`) or "auMoins" (to the nearest, at least `valeurs.min`: string
 //   `expr_auMoins`). Operands are written with exactly `expression.decimales` decimals
@@ -174,14 +179,23 @@ Expression contenants(const std::vector<Contenant>& c, const std::string& unite)
 Expression saisie();
 // A reading in words: the string `expr_<cle>`, worded `francais` in French.
 Expression mots(const std::string& cle, const std::string& francais, const std::map<std::string, double>& valeurs = {});
+// The same with lists of terms among its values (each written as a sum).
+Expression mots(const std::string& cle, const std::string& francais, const std::map<std::string, double>& valeurs,
+                const std::map<std::string, std::vector<double>>& sommes);
 // The same expression, its result rounded up / to the nearest but at least `minimum`.
 Expression arrondiSuperieur(Expression e);
 Expression auMoins(Expression e, double minimum);
 // Operands written with exactly `d` decimals (money, a table's figures).
 Expression decimales(Expression e, int d);
 
+// A word of a tool: its string `cle`, worded `fr` in French.
+struct Mot {
+    std::string cle, fr;
+};
+
 // A step: `cle` its label's key and `libelle` its French label ({placeholders} filled from
-// `valeursLibelle`), the expression, the raw result written with `d` decimals, its unit.
+// `valeursLibelle`, `textesLibelle` and `motsLibelle`), the expression, the raw result
+// written with `d` decimals, its unit.
 struct Etape {
     std::string cle, libelle;
     Expression expression;
@@ -192,20 +206,46 @@ struct Etape {
     bool signe = false;
     // When the result is no figure: the key of what is said instead, and its French words.
     std::string resultatCle = {}, resultatFr = {};
+    std::map<std::string, std::string> textesLibelle = {};
+    std::map<std::string, Mot> motsLibelle = {};
 };
 Json etape(const Etape& e);
 // The French wording of a step, as the calculation note takes it: {libelle, expression,
 // resultat, unite}; and of a list of them.
 Json etapeNote(const Json& etape);
 Json etapesNote(const Json& etapes);
-// A step already worded in French: the shape of the tools whose page shows no step block.
-Json etape(const std::string& libelle, const std::string& expression, const std::string& resultat, const std::string& unite = "");
 
-// Material of the calculation note: an assumption, the result.
-Json hypothese(const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite, bool saisie);
+// The calculation note in keys (`noteCles` of the answer, for the tools whose engine.h says
+// so): the page words it in the note's language from the tool's module strings, as it words
+// the steps; the engine's `note` is its French wording, for a reader of the runner's answer.
+//   {objet, hypotheses: [{cle, libelle, valeur, unite, saisie}], resultat: {libelle, valeur,
+//    unite}, reference, prudence}
+// where every text is a phrase:
+//   {cle, fr, valeurs?}   the tool's string `cle`, worded `fr` in French, each {name} filled
+//                          from `valeurs`, themselves phrases;
+//   {nombre, min, max}    a figure written with min to max decimals in the note's language;
+//   {texte}               a text placed as it stands (a name the user typed).
+// Units are symbols (m, m², kg/m³, %), written as they stand.
+Json phrase(const std::string& cle, const std::string& fr, const std::map<std::string, Json>& valeurs = {});
+Json tel(const std::string& texte);
+namespace chiffre {
+inline Json nf(double v, int d = 2) { return {{"nombre", v}, {"min", d}, {"max", d}}; }     // exactly d decimals
+inline Json nfs(double v, int d = 2) { return {{"nombre", v}, {"min", 0}, {"max", d}}; }    // up to d decimals
+inline Json nf0(double v) { return nf(v, 0); }                                              // an integer
+}  // namespace chiffre
+// The French words of a phrase.
+std::string enFrancais(const Json& phrase);
+// An assumption in keys, marked `saisie` exactly when the user touched the field `cle`; and
+// one the tool proposes (a reference value, never typed).
+Json hypothese(const Saisie& s, const std::string& cle, Json libelle, Json valeur, const std::string& unite = "");
+Json proposee(const std::string& cle, Json libelle, Json valeur, const std::string& unite = "");
+// The note in keys; and the note request in French built from it, its steps worded too.
+Json noteCles(Json objet, Json hypotheses, Json resultatLibelle, Json resultatValeur, Json reference, Json prudence,
+              const std::string& resultatUnite = "");
+Json noteFrancaise(const std::string& outil, const Json& cles, const Json& etapes);
+
+// The result of a French note request.
 Json resultatNote(const std::string& libelle, const std::string& valeur, const std::string& unite);
-// The assumption of the field `cle` of a call, marked `saisie` exactly when the user touched it.
-Json h(const Saisie& s, const std::string& cle, const std::string& libelle, const std::string& valeur, const std::string& unite);
 
 // Figures handed back are cleared of binary noise, to the millionth (2.4000000000000004 m³
 // is 2.4 m³).

@@ -151,12 +151,16 @@ using essai::valeur;
 // The calculators whose steps are given in figures and keys: nothing in a step is a word or
 // a formatted number but its French `texte` and, in a formula, symbols and small integers.
 TEST(Etapes, FiguresAndKeysOnly) {
-    const std::vector<std::string> formes = {"produit", "quotient", "somme", "difference", "formule", "contenants", "saisie"};
+    const std::vector<std::string> formes = {"produit", "quotient", "somme", "difference", "formule", "contenants", "saisie", "mots"};
     const std::vector<std::pair<const char*, Json>> appels = {
         {"concrete-mix", Json::object()}, {"concrete-mix", {{"forme", "poteau"}, {"nombre", 3}}}, {"concrete-mix", {{"forme", "volume"}}},
         {"stair-calc", Json::object()},   {"stair-calc", {{"mode", "reculement"}}},               {"stair-calc", {{"mode", "nombre"}}},
         {"tile-calc", Json::object()},    {"paint-calc", {{"sousCouche", true}, {"plafond", true}}}, {"blockwork-calc", {{"ouvertures", 2}}},
         {"mulch-soil", {{"forme", "cercle"}, {"zones", 2}}},     {"mulch-soil", {{"conditionnement", "vrac"}}},
+        {"cable-section", Json::object()}, {"fertilizer-dose", Json::object()}, {"living-area", Json::object()},
+        {"living-area", {{"pieces", {{{"nom", ""}, {"surface", 5}, {"sousHauteur", 1}, {"nature", "veranda"}}}}}},
+        {"rental-yield", {{"credit", 500}}}, {"tire-size", Json::object()}, {"tire-size", {{"largeur2", 225}, {"serie2", 60}, {"jante2", 16}}},
+        {"car-cost-km", Json::object()}, {"car-cost-km", {{"motorisation", "electrique"}}},
     };
     for (const auto& [outil, args] : appels) {
         const Json etapes = valeur(outil, args)["etapes"];
@@ -168,7 +172,7 @@ TEST(Etapes, FiguresAndKeysOnly) {
             EXPECT_NE(std::find(formes.begin(), formes.end(), x["cle"].get<std::string>()), formes.end()) << quoi;
             for (const auto& [k, v] : x["valeurs"].items())
                 EXPECT_TRUE(v.is_number() || v.is_array() || (k == "unite" && x["cle"] == "contenants")) << quoi;
-            if (x.contains("modele")) {
+            if (x["cle"] == "formule") {
                 // Symbols, placeholders and whole numbers below 1000: no word but atan and max.
                 std::string m = x["modele"].get<std::string>();
                 for (const char* f : {"atan", "max"})
@@ -209,6 +213,24 @@ TEST(Etapes, FrenchWordingForTheRunnerAndTheNote) {
         {"tile-calc", Json::object(), "carreaux", "Carreaux : 13,2 / (30 × 30 / 10\u202f000), arrondi à l'unité supérieure = 147\u00a0carreaux"},
         {"blockwork-calc", Json::object(), "parRang", "Blocs par rang : 10 / ((50 + 1) / 100), arrondi à l'unité supérieure = 20"},
         {"mulch-soil", {{"tassement", 0}}, "sacs", "Sacs de 50 L : 630 / 50, arrondi à l'unité supérieure = 13"},
+        {"living-area", Json::object(), "localSous",
+         "Chambre mansardée (6,00\u00a0m² sous 1,80 m) : 15,00 − 6,00 = 9,00 m² retenus ; habitable 9,00 m² ; Carrez = 9,00\u00a0m²"},
+        {"living-area", Json::object(), "localHorsHabitable",
+         "Véranda (véranda ou volume vitré : hors surface habitable) : 9,00 − 0,00 = 9,00 m² retenus ; habitable 0,00 m² ; Carrez = 9,00\u00a0m²"},
+        {"living-area", Json::object(), "totaux",
+         "Totaux : habitable 24,00 + 12,00 + 9,00 + 6,00 = 51,00 m² ; Carrez 24,00 + 12,00 + 9,00 + 6,00 + 9,00 = 60,00\u00a0m²"},
+        {"living-area", {{"pieces", {{{"nom", " "}, {"surface", 5}, {"nature", "piece"}}}}}, "seuilLot",
+         "Seuil de 8 m², apprécié sur le lot entier : Carrez du lot 5,00 m² < 8 m² : hors du champ de la mention = 5,00\u00a0m²"},
+        {"living-area", {{"pieces", {{{"nom", ""}, {"surface", 5}, {"nature", "annexe"}}}}}, "localExclu",
+         "Local sans nom (cave, sous-sol, remise, garage ou stationnement : exclu des deux surfaces) : 5,00 − 0,00 = 5,00 m² retenus ; "
+         "habitable 0,00 m² ; Carrez = 0,00\u00a0m²"},
+        {"rental-yield", {{"vacance", 0}}, "rendementBrut", "Rendement brut : 8\u202f400 / 120\u202f000 × 100 = 7,00\u00a0%"},
+        {"rental-yield", {{"vacance", 0}, {"provision", 0}}, "charges",
+         "Charges : 900 + 150 + 600 + 8\u202f400 × 8 % + 8\u202f400 × 0 % = 2\u202f322,00\u00a0€"},
+        {"tire-size", Json::object(), "diametre", "Diamètre : 16 × 25,4 + 2 × 112,75 = 631,90\u00a0mm"},
+        {"tire-size", Json::object(), "diametreCandidat", "Diamètre de 225/45 R17 : 17 × 25,4 + 2 × 101,25 = 634,30\u00a0mm"},
+        {"tire-size", {{"largeur2", 225}, {"serie2", 60}, {"jante2", 16}}, "vitesseReelle", "Vitesse réelle : 130 × 2\u202f124,973 / 1\u202f985,172 = 139,2\u00a0km/h"},
+        {"car-cost-km", Json::object(), "parKm", "Coût par kilomètre : 25\u202f850 / 75\u202f000 = 0,345\u00a0€/km"},
     };
     for (const auto& c : cas) {
         const Json r = valeur(c.outil, c.args);

@@ -2,7 +2,7 @@
 // with breakage, then the joint mortar (cement, sand, water) and the weight of the wall.
 import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, nf, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('blockwork-calc', {
   bloc: 'Bloc',
@@ -94,12 +94,12 @@ export default async function mount(conteneur) {
     rendre: (r) => ({
       titre: fill(T('headline'), r.titre.valeurs),
       ligne: fill(T('detail'), r.detail.valeurs),
-      bloc: tableau([[T('colPoste'), T('colValeur')],
+      bloc: [[T('colPoste'), T('colValeur')],
         [T('lParRang'), String(r.parRang)], [T('lRangs'), String(r.rangs)], [T('lBrut'), String(r.brut)],
         [T('lCommande'), String(r.aCommander)], [T('lSurface'), `${nf(r.surfaceNette)} m²`], [T('lParM2'), nf(r.parM2, 1)],
         [T('lMortier'), `${nf(r.mortier * 1000, 1)} L`], [T('lCiment'), `${nf(r.ciment, 1)} kg`],
         [T('lAchatCiment'), r.achatCimentTexte], [T('lSable'), `${nf(r.sable, 1)} kg`], [T('lEau'), `${nf(r.eau, 1)} L`],
-        [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]]),
+        [T('lPoids'), `${nf(r.poidsMur, 0)} kg`]],
     }),
   });
   return { update: chantier.update };

@@ -120,10 +120,13 @@ Json calculerSectionCable(const Json& args) {
     const double k = tri ? std::sqrt(3.0) : 2.0;
 
     Json hyps = Json::array(), etapes = Json::array();
-    auto hs = [&](const std::string& c, const std::string& lib, const std::string& v, const std::string& u) { hyps.push_back(hypothese(c, lib, v, u, s.saisi(c))); };
-    hs("circuit", "Circuit", circuit.libelle, "");
-    hs("reseau", "Réseau", tri ? "Triphasé 400 V" : "Monophasé 230 V", "");
-    hs("tension", "Tension", f.nfs(U), "V");
+    using chiffre::nfs;
+    auto hs = [&](const std::string& c, const char* lib, Json v, const std::string& u = "") {
+        hyps.push_back(hypothese(s, c, phrase("hyp_" + c, lib), std::move(v), u));
+    };
+    hs("circuit", "Circuit", phrase(std::string("circuit_") + circuit.cle, circuit.libelle));
+    hs("reseau", "Réseau", tri ? phrase("tri", "Triphasé 400 V") : phrase("mono", "Monophasé 230 V"));
+    hs("tension", "Tension", nfs(U), "V");
 
     double I, S, calibre;
     bool fusible = false, calibreSaisi = true;
@@ -131,14 +134,14 @@ Json calculerSectionCable(const Json& args) {
         const std::string entree = s.choix("entree", {"intensite", "puissance"});
         if (entree == "intensite") {
             I = s.positif("intensite", kIncomplet);
-            hs("intensite", "Intensité", f.nfs(I), "A");
+            hs("intensite", "Intensité", nfs(I), "A");
         } else {
             const double P = s.positif("puissance", kIncomplet);
             const double c = s.nombre("cosphi");
             const double cosphi = c == c ? std::clamp(c, 0.1, 1.0) : 1.0;
             I = tri ? P / (std::sqrt(3.0) * U * cosphi) : P / (U * cosphi);
-            hs("puissance", "Puissance", f.nfs(P), "W");
-            hs("cosphi", "Facteur de puissance (cos φ)", f.nfs(cosphi), "");
+            hs("puissance", "Puissance", nfs(P), "W");
+            hs("cosphi", "Facteur de puissance (cos φ)", nfs(cosphi));
             etapes.push_back(etape({"intensite", "Intensité",
                                     formule(tri ? "{P} / (√3 × {U} × {c})" : "{P} / ({U} × {c})", {{"P", P}, {"U", U}, {"c", cosphi}}), I, "A", 2}));
         }
@@ -147,24 +150,27 @@ Json calculerSectionCable(const Json& args) {
         fusible = s.choix("protectionType", {"disjoncteur", "fusible"}) == "fusible";
         calibreSaisi = p > 0;
         calibre = calibreSaisi ? p : I;
-        hs("section", "Section", f.nfs(S, 1), "mm²");
+        hs("section", "Section", nfs(S, 1), "mm²");
         if (calibreSaisi) {
-            hs("protection", "Calibre de la protection", f.nfs(p), "A");
-            hs("protectionType", "Protection", fusible ? "Fusible" : "Disjoncteur", "");
+            hs("protection", "Calibre de la protection", nfs(p), "A");
+            hs("protectionType", "Protection", fusible ? phrase("val_fusible", "Fusible") : phrase("val_disjoncteur", "Disjoncteur"));
         }
     } else {
         I = circuit.courant;
         S = circuit.section;
         calibre = circuit.disjoncteur;
-        hyps.push_back(hypothese("intensite", "Courant d'emploi du circuit", f.nfs(I), "A", false));
-        hyps.push_back(hypothese("section", "Section du circuit", f.nfs(S, 1), "mm²", false));
-        hyps.push_back(hypothese("protection", "Disjoncteur du circuit", f.nfs(calibre), "A", false));
+        hyps.push_back(proposee("intensite", phrase("hyp_courantCircuit", "Courant d'emploi du circuit"), nfs(I), "A"));
+        hyps.push_back(proposee("section", phrase("hyp_sectionCircuit", "Section du circuit"), nfs(S, 1), "mm²"));
+        hyps.push_back(proposee("protection", phrase("hyp_disjoncteurCircuit", "Disjoncteur du circuit"), nfs(calibre), "A"));
     }
-    hs("longueur", "Longueur (aller simple)", f.nfs(L), "m");
-    hs("conducteur", "Conducteur", alu ? "Aluminium" : "Cuivre", "");
-    hyps.push_back(hypothese("rho", "Résistivité du conducteur", alu ? "0,037" : "0,023", "Ω·mm²/m", false));
+    hs("longueur", "Longueur (aller simple)", nfs(L), "m");
+    hs("conducteur", "Conducteur", alu ? phrase("aluminium", "Aluminium") : phrase("cuivre", "Cuivre"));
+    hyps.push_back(proposee("rho", phrase("hyp_rho", "Résistivité du conducteur"), chiffre::nf(rho, 3), "Ω·mm²/m"));
     hs("limite", "Chute de tension admise",
-       f.nf0(limite) + " % (" + std::find_if(kLimites.begin(), kLimites.end(), [&](const Limite& x) { return x.pourcentage == limite; })->libelle + ")", "");
+       phrase("val_limite", "{value} % ({label})",
+              {{"value", chiffre::nf0(limite)},
+               {"label", phrase("limite" + std::to_string(int(limite)),
+                                std::find_if(kLimites.begin(), kLimites.end(), [&](const Limite& x) { return x.pourcentage == limite; })->libelle)}}));
     if (!(I > 0) || I > kPlafond) refuserHorsLimites("intensite");
 
     // Criterion 1: voltage drop.
@@ -247,7 +253,7 @@ Json calculerSectionCable(const Json& args) {
 
     const std::map<std::string, std::string> vTitre = {{"drop", f.u(chute, "V")}, {"percent", f.nf(pourcentage, 2)}, {"voltage", f.nfs(U)},
                                                        {"length", f.u(L, "m", 0)}, {"section", f.nfs(S, 1)}};
-    return {{"circuit", cle},
+    Json r = {{"circuit", cle},
             {"intensite", net(I)},
             {"tension", U},
             {"section", S},
@@ -270,17 +276,22 @@ Json calculerSectionCable(const Json& args) {
             {"alertes", alertes},
             {"etapes", etapes},
             {"prudence", kPrudence},
-            {"note",
-             {{"outil", "Section de câble et chute de tension"},
-              {"objet", "Chute de tension d'un circuit de " + f.u(L, "m", 0) + " en " + fmtSection(f, S) + " et section exigée par la chute de tension et par la protection."},
-              {"hypotheses", hyps},
-              {"etapes", etapesNote(etapes)},
-              {"resultat", resultatNote("Chute de tension ; section requise", f.u(chute, "V") + " (" + f.nf(pourcentage, 2) + " %) ; " + texteRequise, "")},
-              {"reference", "NF C 15-100 : chute de tension ΔU = k × ρ × L × I / S (k = 2 en monophasé, √3 en triphasé, réactance négligée), "
-                            "limitée à 3 % pour l'éclairage et 5 % pour les autres usages depuis le réseau public, 6 % et 8 % depuis un poste "
-                            "privé ; section minimale selon le calibre de la protection d'après le tableau usuel des circuits domestiques en "
-                            "cuivre (disjoncteur : 1,5 mm² → 16 A, 2,5 mm² → 20 A, 4 mm² → 25 A, 6 mm² → 32 A, 10 mm² → 40 A, 16 mm² → 63 A)."},
-              {"prudence", kPrudence}}}};
+            {"noteCles",
+             noteCles(phrase("note_objet", "Chute de tension d'un circuit de {length}\u00a0m en {section}\u00a0mm² et section exigée par la chute de tension et par la protection.",
+                             {{"length", chiffre::nf(L, 0)}, {"section", nfs(S, 1)}}),
+                      hyps, phrase("note_resultat", "Chute de tension ; section requise"),
+                      phrase("note_resultatValeur", "{drop}\u00a0V ({percent} %) ; {required}",
+                             {{"drop", chiffre::nf(chute)}, {"percent", chiffre::nf(pourcentage, 2)},
+                              {"required", sectionRequise > 0 ? phrase("val_section", "{section}\u00a0mm²", {{"section", nfs(sectionRequise, 1)}})
+                                                              : phrase("val_sectionHorsGamme", "une section au-delà de 120 mm²")}}),
+                      phrase("note_reference",
+                             "NF C 15-100 : chute de tension ΔU = k × ρ × L × I / S (k = 2 en monophasé, √3 en triphasé, réactance négligée), "
+                             "limitée à 3 % pour l'éclairage et 5 % pour les autres usages depuis le réseau public, 6 % et 8 % depuis un poste "
+                             "privé ; section minimale selon le calibre de la protection d'après le tableau usuel des circuits domestiques en "
+                             "cuivre (disjoncteur : 1,5 mm² → 16 A, 2,5 mm² → 20 A, 4 mm² → 25 A, 6 mm² → 32 A, 10 mm² → 40 A, 16 mm² → 63 A)."),
+                      phrase("prudence", kPrudence))}};
+    r["note"] = noteFrancaise("Section de câble et chute de tension", r["noteCles"], etapes);
+    return r;
 }
 
 }  // namespace quorix::building

@@ -3,7 +3,7 @@
 // protective device.
 //
 // calculerSectionCable(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {circuit: libre|eclairage|prises8|prises12|specialise|plaque|volets|borne,
 //  reseau: mono|tri, tension (V), entree: intensite|puissance, intensite (A),
 //  puissance (W), cosphi (0.1–1), longueur (m, one way), conducteur: cuivre|aluminium,

@@ -3,7 +3,7 @@
 // longest run each section allows. Offers a calculation note.
 import { root, el, tr, nombre as formatNombre } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, nf, ecrire, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, nf, ecrire, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('cable-section', {
   outil: 'Section de câble électrique',
@@ -82,6 +82,31 @@ const T = tr('cable-section', {
   expr_tableCourantAlu: "courant d'emploi {c} A, tableau usuel, une section de plus en aluminium",
   expr_gammeDepassee: 'la plus grande section courante, {max} mm², ne suffit pas',
   resultat_auDela120: 'au-delà de 120 mm²',
+  hyp_circuit: 'Circuit',
+  hyp_reseau: 'Réseau',
+  hyp_tension: 'Tension',
+  hyp_intensite: 'Intensité',
+  hyp_puissance: 'Puissance',
+  hyp_cosphi: 'Facteur de puissance (cos φ)',
+  hyp_section: 'Section',
+  hyp_protection: 'Calibre de la protection',
+  hyp_protectionType: 'Protection',
+  val_fusible: 'Fusible',
+  val_disjoncteur: 'Disjoncteur',
+  hyp_courantCircuit: "Courant d'emploi du circuit",
+  hyp_sectionCircuit: 'Section du circuit',
+  hyp_disjoncteurCircuit: 'Disjoncteur du circuit',
+  hyp_longueur: 'Longueur (aller simple)',
+  hyp_conducteur: 'Conducteur',
+  hyp_rho: 'Résistivité du conducteur',
+  hyp_limite: 'Chute de tension admise',
+  val_limite: '{value} % ({label})',
+  val_section: '{section}\u00a0mm²',
+  val_sectionHorsGamme: 'une section au-delà de 120 mm²',
+  note_objet: "Chute de tension d'un circuit de {length}\u00a0m en {section}\u00a0mm² et section exigée par la chute de tension et par la protection.",
+  note_resultat: 'Chute de tension ; section requise',
+  note_resultatValeur: '{drop}\u00a0V ({percent} %) ; {required}',
+  note_reference: "NF C 15-100 : chute de tension ΔU = k × ρ × L × I / S (k = 2 en monophasé, √3 en triphasé, réactance négligée), limitée à 3 % pour l'éclairage et 5 % pour les autres usages depuis le réseau public, 6 % et 8 % depuis un poste privé ; section minimale selon le calibre de la protection d'après le tableau usuel des circuits domestiques en cuivre (disjoncteur : 1,5 mm² → 16 A, 2,5 mm² → 20 A, 4 mm² → 25 A, 6 mm² → 32 A, 10 mm² → 40 A, 16 mm² → 63 A).",
 });
 
 const nfs = (x) => formatNombre(x, { maximumFractionDigits: 2 });
@@ -127,8 +152,8 @@ export default async function mount(conteneur) {
         el('p', { class: r.conformeProtection ? 'out-sentence' : 'out-sentence err', text: texte(r.verdictProtection) }),
         el('p', { class: 'out-sentence', text: texte(r.synthese) }),
         ...r.alertes.map((a) => el('p', { class: 'err', text: texte(a) }))],
-      bloc: tableau([[T('colSection'), T('colLongueur'), T('colProtection')],
-        ...r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')])]),
+      bloc: { columns: [{ label: T('colSection'), align: 'n' }, { label: T('colLongueur'), align: 'n' }, { label: T('colProtection') }],
+        rows: r.abaque.map((a) => [`${nfs(a.section)} mm²`, `${nf(a.longueurMax, 1)} m`, a.protection ? T('oui') : T('non')]) },
     }),
   });
 

@@ -51,20 +51,22 @@ Json calculerCoutKm(const Json& args) {
     if (!std::isfinite(total) || total > 1e15) refuserHorsLimites("kmAn");
     const double parKm = total / km, parAn = total / annees, parMois = parAn / 12;
     const double fixes = decote + assurance + taxes + stationnement + interets, variables = energie + entretien + pneus + peages;
-    const std::string uE = electrique ? "kWh" : "L";
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Kilomètres parcourus", f.nf0(kmAn) + " × " + f.nfs(annees), f.nf0(km), "km"));
-    etapes.push_back(etape("Décote", "max(0 ; " + f.nf(prix) + " − " + f.nf(revente) + ")", f.nf(decote), "€"));
-    etapes.push_back(etape(electrique ? "Électricité" : "Carburant",
-                           f.nf0(km) + " / 100 × " + f.nfs(conso) + " " + uE + " × " + f.nfs(prixEnergie, 3) + " €/" + uE, f.nf(energie), "€"));
-    etapes.push_back(etape("Assurance", f.nf(assuranceAn) + " × " + f.nfs(annees), f.nf(assurance), "€"));
-    etapes.push_back(etape("Entretien", f.nf(entretienAn) + " × " + f.nfs(annees), f.nf(entretien), "€"));
-    etapes.push_back(etape("Taxes, stationnement et péages", "(" + f.nf(taxesAn) + " + " + f.nf(stationnementAn) + " + " + f.nf(peagesAn) + ") × " + f.nfs(annees),
-                           f.nf(taxes + stationnement + peages), "€"));
-    etapes.push_back(etape("Pneus", f.nf(jeu) + " / " + f.nf0(vie) + " × " + f.nf0(km), f.nf(pneus), "€"));
-    etapes.push_back(etape("Coût total, intérêts compris", "somme des postes + " + f.nf(interets), f.nf(total), "€"));
-    etapes.push_back(etape("Coût par kilomètre", f.nf(total) + " / " + f.nf0(km), f.nf(parKm, 3), "€/km"));
+    etapes.push_back(etape({"kilometres", "Kilomètres parcourus", produit({kmAn, annees}), km, "km", 0}));
+    etapes.push_back(etape({"decote", "Décote", formule("max(0; {prix} − {revente})", {{"prix", prix}, {"revente", revente}}), decote, "€"}));
+    etapes.push_back(etape({electrique ? "electricite" : "carburant", electrique ? "Électricité" : "Carburant",
+                            formule("{km} / 100 × {conso} × {prix}", {{"km", km}, {"conso", conso}, {"prix", prixEnergie}}), energie, "€"}));
+    etapes.push_back(etape({"assurance", "Assurance", produit({assuranceAn, annees}), assurance, "€"}));
+    etapes.push_back(etape({"entretien", "Entretien", produit({entretienAn, annees}), entretien, "€"}));
+    etapes.push_back(etape({"taxesStationnementPeages", "Taxes, stationnement et péages",
+                            formule("({taxes} + {stationnement} + {peages}) × {annees}",
+                                    {{"taxes", taxesAn}, {"stationnement", stationnementAn}, {"peages", peagesAn}, {"annees", annees}}),
+                            taxes + stationnement + peages, "€"}));
+    etapes.push_back(etape({"pneus", "Pneus", formule("{jeu} / {vie} × {km}", {{"jeu", jeu}, {"vie", vie}, {"km", km}}), pneus, "€"}));
+    etapes.push_back(etape({"total", "Coût total, intérêts compris",
+                            somme({decote, energie, assurance, entretien, taxes + stationnement + peages, pneus, interets}), total, "€"}));
+    etapes.push_back(etape({"parKm", "Coût par kilomètre", quotient(total, km), parKm, "€/km", 3}));
 
     const auto c = [](double v) { return core::arrondiCentimes(v); };
     return {{"motorisation", electrique ? "electrique" : "thermique"},

@@ -4,7 +4,8 @@
 import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
+import { tableau } from './_tableau';
+import { fill, nf, resultatOuIncomplet } from './_chantier';
 
 const T = tr('car-cost-km', {
   motorisation: 'Motorisation',
@@ -93,12 +94,15 @@ export default async function mount(conteneur) {
         stats([[eur(r.parKm, 3), T('statKm')], [eur(r.parMois), T('statMonth')], [eur(r.parAn), T('statYear')], [eur(r.total), T('statTotal')]]),
         el('div', { class: 'calc-block' }, [
           el('h2', { text: T('breakdown') }),
-          out([tableau([[T('colItem'), T('colAmount'), T('colShare')],
-            ligne('decote', p.decote), ligne(electrique ? 'energieKwh' : 'energieL', p.energie), ligne('postAssurance', p.assurance),
-            ligne('postEntretien', p.entretien), ligne('postTaxes', p.taxes), ligne('postStationnement', p.stationnement),
-            ligne('postPeages', p.peages), ligne('postPneus', p.pneus), ligne('postInterets', p.interets),
-            [T('total'), eur(r.total), part(r.total)]]), '',
-          fill(T('distance'), { km: nf(r.kmTotal, 0) }),
+          tableau({
+            caption: T('breakdown'),
+            columns: [{ label: T('colItem') }, { label: T('colAmount'), align: 'n' }, { label: T('colShare'), align: 'n' }],
+            rows: [ligne('decote', p.decote), ligne(electrique ? 'energieKwh' : 'energieL', p.energie), ligne('postAssurance', p.assurance),
+              ligne('postEntretien', p.entretien), ligne('postTaxes', p.taxes), ligne('postStationnement', p.stationnement),
+              ligne('postPeages', p.peages), ligne('postPneus', p.pneus), ligne('postInterets', p.interets)],
+            foot: [[T('total'), eur(r.total), part(r.total)]],
+          }, { legendeMasquee: true }),
+          out([fill(T('distance'), { km: nf(r.kmTotal, 0) }),
           fill(T('fixed'), { amount: eur(r.fixes) }),
           fill(T('variable'), { amount: eur(r.variables) })].join('\n')),
         ]),

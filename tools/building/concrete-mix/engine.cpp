@@ -57,16 +57,19 @@ Json calculerBeton(const Json& args) {
     const double sac = s.choixNombre("sac", {25, 35});
     const double marge = s.positifOuNul("marge");
 
+    using chiffre::nfs;
     Json hyps = Json::array(), etapes = Json::array();
     const std::string nomMateriau = beton ? "béton" : "mortier";
-    hyps.push_back(h(s, "materiau", "Matériau préparé", beton ? "Béton (avec gravier)" : "Mortier (sable et ciment)", ""));
+    hyps.push_back(hypothese(s, "materiau", phrase("hyp_materiau", "Matériau préparé"),
+                             beton ? phrase("val_beton", "Béton (avec gravier)") : phrase("val_mortier", "Mortier (sable et ciment)")));
+    const Json ouvrage = phrase("hyp_forme", "Ouvrage");
 
     double volumeNet = 0;
     Expression expression;
     if (forme == "volume") {
         volumeNet = s.positif("volume", kBetonIncomplet);
-        hyps.push_back(h(s, "forme", "Ouvrage", "Volume saisi directement", ""));
-        hyps.push_back(h(s, "volume", "Volume", f.nfs(volumeNet, 3), "m³"));
+        hyps.push_back(hypothese(s, "forme", ouvrage, phrase("val_volume", "Volume saisi directement")));
+        hyps.push_back(hypothese(s, "volume", phrase("hyp_volume", "Volume"), nfs(volumeNet, 3), "m³"));
         expression = saisie();
     } else {
         double unitaire;
@@ -74,30 +77,30 @@ Json calculerBeton(const Json& args) {
             const double L = s.positif("longueur", kBetonIncomplet), l = s.positif("largeur", kBetonIncomplet),
                          e = s.positif("epaisseur", kBetonIncomplet);
             unitaire = L * l * e / 100;
-            hyps.push_back(h(s, "forme", "Ouvrage", "Dalle ou chape", ""));
-            hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
-            hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
-            hyps.push_back(h(s, "epaisseur", "Épaisseur", f.nfs(e, 2), "cm"));
+            hyps.push_back(hypothese(s, "forme", ouvrage, phrase("val_dalle", "Dalle ou chape")));
+            hyps.push_back(hypothese(s, "longueur", phrase("hyp_longueur", "Longueur"), nfs(L, 3), "m"));
+            hyps.push_back(hypothese(s, "largeur", phrase("hyp_largeur", "Largeur"), nfs(l, 3), "m"));
+            hyps.push_back(hypothese(s, "epaisseur", phrase("hyp_epaisseur", "Épaisseur"), nfs(e, 2), "cm"));
             expression = formule("{L} × {l} × {e} / 100", {{"L", L}, {"l", l}, {"e", e}});
         } else if (forme == "semelle") {
             const double L = s.positif("longueur", kBetonIncomplet), l = s.positif("largeur", kBetonIncomplet),
                          H = s.positif("hauteur", kBetonIncomplet);
             unitaire = L * l * H;
-            hyps.push_back(h(s, "forme", "Ouvrage", "Semelle", ""));
-            hyps.push_back(h(s, "longueur", "Longueur", f.nfs(L, 3), "m"));
-            hyps.push_back(h(s, "largeur", "Largeur", f.nfs(l, 3), "m"));
-            hyps.push_back(h(s, "hauteur", "Hauteur", f.nfs(H, 3), "m"));
+            hyps.push_back(hypothese(s, "forme", ouvrage, phrase("val_semelle", "Semelle")));
+            hyps.push_back(hypothese(s, "longueur", phrase("hyp_longueur", "Longueur"), nfs(L, 3), "m"));
+            hyps.push_back(hypothese(s, "largeur", phrase("hyp_largeur", "Largeur"), nfs(l, 3), "m"));
+            hyps.push_back(hypothese(s, "hauteur", phrase("hyp_hauteur", "Hauteur"), nfs(H, 3), "m"));
             expression = produit({L, l, H});
         } else {
             const double c = s.positif("cote", kBetonIncomplet), H = s.positif("hauteurPoteau", kBetonIncomplet);
             unitaire = (c / 100) * (c / 100) * H;
-            hyps.push_back(h(s, "forme", "Ouvrage", "Poteau carré", ""));
-            hyps.push_back(h(s, "cote", "Côté", f.nfs(c, 2), "cm"));
-            hyps.push_back(h(s, "hauteurPoteau", "Hauteur", f.nfs(H, 3), "m"));
+            hyps.push_back(hypothese(s, "forme", ouvrage, phrase("val_poteau", "Poteau carré")));
+            hyps.push_back(hypothese(s, "cote", phrase("hyp_cote", "Côté"), nfs(c, 2), "cm"));
+            hyps.push_back(hypothese(s, "hauteurPoteau", phrase("hyp_hauteur", "Hauteur"), nfs(H, 3), "m"));
             expression = formule("({c} / 100)² × {H}", {{"c", c}, {"H", H}});
         }
         const double nombre = s.compte("nombre", 1);
-        hyps.push_back(h(s, "nombre", "Nombre d'ouvrages identiques", f.nf0(nombre), ""));
+        hyps.push_back(hypothese(s, "nombre", phrase("hyp_nombre", "Nombre d'ouvrages identiques"), chiffre::nf0(nombre)));
         volumeNet = unitaire * nombre;
         if (nombre != 1) {
             if (expression.cle == "produit") expression.valeurs["facteurs"].push_back(nombre);
@@ -119,12 +122,16 @@ Json calculerBeton(const Json& args) {
         const auto& d = *std::find_if(kMortier.begin(), kMortier.end(), [&](const DosageMortier& x) { return x.dose == dose; });
         tSable = d.sable, tEau = d.eau;
     }
-    hyps.push_back(h(s, "dosage", "Dosage en ciment", f.nf0(dose) + (usage.empty() ? "" : " (" + usage + ")"), "kg/m³"));
-    hyps.push_back(h(s, "sac", "Sac de ciment", f.nf0(sac), "kg"));
-    hyps.push_back(h(s, "marge", "Marge de sécurité", f.nfs(marge), "%"));
-    hyps.push_back(hypothese("tableSable", "Sable 0/4 par m³ (table de dosage)", f.nf0(tSable), "kg", false));
-    if (beton) hyps.push_back(hypothese("tableGravier", "Gravier 4/20 par m³ (table de dosage)", f.nf0(tGravier), "kg", false));
-    hyps.push_back(hypothese("tableEau", "Eau par m³ (table de dosage)", f.nf0(tEau), "L", false));
+    // A concrete dose is reported with the use the table gives it.
+    const Json valeurDose = usage.empty() ? chiffre::nf0(dose)
+                                          : phrase("val_dosageUsage", "{dose} ({usage})",
+                                                   {{"dose", chiffre::nf0(dose)}, {"usage", phrase("usage" + std::to_string(int(dose)), usage)}});
+    hyps.push_back(hypothese(s, "dosage", phrase("hyp_dosage", "Dosage en ciment"), valeurDose, "kg/m³"));
+    hyps.push_back(hypothese(s, "sac", phrase("hyp_sac", "Sac de ciment"), chiffre::nf0(sac), "kg"));
+    hyps.push_back(hypothese(s, "marge", phrase("hyp_marge", "Marge de sécurité"), nfs(marge), "%"));
+    hyps.push_back(proposee("tableSable", phrase("hyp_tableSable", "Sable 0/4 par m³ (table de dosage)"), chiffre::nf0(tSable), "kg"));
+    if (beton) hyps.push_back(proposee("tableGravier", phrase("hyp_tableGravier", "Gravier 4/20 par m³ (table de dosage)"), chiffre::nf0(tGravier), "kg"));
+    hyps.push_back(proposee("tableEau", phrase("hyp_tableEau", "Eau par m³ (table de dosage)"), chiffre::nf0(tEau), "L"));
 
     const double ciment = dose * V, sable = tSable * V, gravier = tGravier * V, eau = tEau * V;
     const double sacs = plafond(ciment / sac);
@@ -187,15 +194,17 @@ Json calculerBeton(const Json& args) {
     }
     r["etapes"] = etapes;
     r["prudence"] = kPrudenceBeton;
-    r["note"] = {{"outil", "Calculateur de béton et de mortier"},
-                 {"objet", "Quantités de ciment, de sable" + std::string(beton ? ", de gravier" : "") + " et d'eau pour préparer " + f.u(V, "m³", 2) + " de " + nomMateriau + "."},
-                 {"hypotheses", hyps},
-                 {"etapes", etapesNote(etapes)},
-                 {"resultat", resultatNote("Ciment à acheter", f.nf0(sacs) + " " + pluriel(sacs, "sac", "sacs") + " de " + f.nf0(sac) + " kg", "")},
-                 {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : table de dosage par m³ de béton fini "
-                               "(sable 0/4, gravier 4/20, rapport eau/ciment 0,50), masse volumique apparente du sable 1 600 kg/m³ et "
-                               "du gravier 1 500 kg/m³, 17 litres de béton par sac de 35 kg de béton prêt à gâcher."},
-                 {"prudence", kPrudenceBeton}};
+    r["noteCles"] = noteCles(
+        beton ? phrase("note_objetBeton", "Quantités de ciment, de sable, de gravier et d'eau pour préparer {volume}\u00a0m³ de béton.", {{"volume", chiffre::nf(V)}})
+              : phrase("note_objetMortier", "Quantités de ciment, de sable et d'eau pour préparer {volume}\u00a0m³ de mortier.", {{"volume", chiffre::nf(V)}}),
+        hyps, phrase("note_resultat", "Ciment à acheter"),
+        phrase("note_resultatValeur", "{bags} {bagWord} de {pack} kg",
+               {{"bags", chiffre::nf0(sacs)}, {"bagWord", sacs < 2 ? phrase("bagOne", "sac") : phrase("bagMany", "sacs")}, {"pack", chiffre::nf0(sac)}}),
+        phrase("note_reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : table de dosage par m³ de béton fini "
+                                 "(sable 0/4, gravier 4/20, rapport eau/ciment 0,50), masse volumique apparente du sable 1 600 kg/m³ et "
+                                 "du gravier 1 500 kg/m³, 17 litres de béton par sac de 35 kg de béton prêt à gâcher."),
+        phrase("prudence", kPrudenceBeton));
+    r["note"] = noteFrancaise("Calculateur de béton et de mortier", r["noteCles"], etapes);
     return r;
 }
 

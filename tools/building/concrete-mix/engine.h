@@ -2,7 +2,7 @@
 // cement, sand, gravel and water it takes, with the bags to buy.
 //
 // calculerBeton(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {materiau: beton|mortier, forme: dalle|semelle|poteau|volume, longueur, largeur,
 //  epaisseur (cm), hauteur (m, footing), cote (cm), hauteurPoteau (m), volume (m³),
 //  nombre, dosage (kg/m³), sac (25|35 kg), marge (%)}

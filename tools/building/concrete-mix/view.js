@@ -2,7 +2,7 @@
 // dosage table, cement bags and ready-mix bags. Offers a calculation note.
 import { root, el, tr, nombre as formatNombre } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('concrete-mix', {
   outil: 'Dosage béton et mortier',
@@ -73,6 +73,33 @@ const T = tr('concrete-mix', {
   etape_controle: 'Contrôle du dosage',
   etape_rapportEC: 'Rapport eau / ciment',
   etape_achatCiment: 'Achat de ciment au plus juste',
+  hyp_materiau: 'Matériau préparé',
+  val_beton: 'Béton (avec gravier)',
+  val_mortier: 'Mortier (sable et ciment)',
+  hyp_forme: 'Ouvrage',
+  val_volume: 'Volume saisi directement',
+  hyp_volume: 'Volume',
+  val_dalle: 'Dalle ou chape',
+  hyp_longueur: 'Longueur',
+  hyp_largeur: 'Largeur',
+  hyp_epaisseur: 'Épaisseur',
+  val_semelle: 'Semelle',
+  hyp_hauteur: 'Hauteur',
+  val_poteau: 'Poteau carré',
+  hyp_cote: 'Côté',
+  hyp_nombre: "Nombre d'ouvrages identiques",
+  val_dosageUsage: '{dose} ({usage})',
+  hyp_dosage: 'Dosage en ciment',
+  hyp_sac: 'Sac de ciment',
+  hyp_marge: 'Marge de sécurité',
+  hyp_tableSable: 'Sable 0/4 par m³ (table de dosage)',
+  hyp_tableGravier: 'Gravier 4/20 par m³ (table de dosage)',
+  hyp_tableEau: 'Eau par m³ (table de dosage)',
+  note_objetBeton: "Quantités de ciment, de sable, de gravier et d'eau pour préparer {volume}\u00a0m³ de béton.",
+  note_objetMortier: "Quantités de ciment, de sable et d'eau pour préparer {volume}\u00a0m³ de mortier.",
+  note_resultat: 'Ciment à acheter',
+  note_resultatValeur: '{bags} {bagWord} de {pack} kg',
+  note_reference: 'Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : table de dosage par m³ de béton fini (sable 0/4, gravier 4/20, rapport eau/ciment 0,50), masse volumique apparente du sable 1 600 kg/m³ et du gravier 1 500 kg/m³, 17 litres de béton par sac de 35 kg de béton prêt à gâcher.',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -128,13 +155,15 @@ export default async function mount(conteneur) {
         [T('ciment'), q.ciment, `${r.sacs} × ${r.sacTaille} kg`],
         [T('sable'), q.sable, `≈ ${m3(r.sableM3)} m³ ${fill(T('ouSacs'), { bags: r.sableSacs })}`]];
       if (beton) rows.push([T('gravier'), q.gravier, `≈ ${m3(r.gravierM3)} m³ ${fill(T('ouSacs'), { bags: r.gravierSacs })}`]);
-      rows.push([T('eau'), q.eau, T('eauAchat')], [T('masse'), q.masse, '']);
+      rows.push([T('eau'), q.eau, T('eauAchat')]);
       return {
         titre: fill(T('headline'), { ...r.titre.valeurs,
           material: beton ? T('materialBeton') : T('materialMortier'), bagWord: r.sacs === 1 ? T('bagOne') : T('bagMany') }),
         ligne: fill(T(beton ? 'detail' : 'detailMortier'), r.detail.valeurs),
-        bloc: `${tableau(rows)}\n\n${fill(T('achatJuste'), { packs: r.achatCimentTexte })}`,
-        remarque: r.pret ? `${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}` : '',
+        bloc: { columns: [{ label: rows[0][0] }, { label: rows[0][1], align: 'n' }, { label: rows[0][2] }], rows: rows.slice(1),
+          foot: [[T('masse'), q.masse, '']] },
+        remarque: [fill(T('achatJuste'), { packs: r.achatCimentTexte }),
+          ...(r.pret ? [`${fill(T(r.pret.cle), r.pret.valeurs)} ${r.camion ? T('truck') : T('bagsOk')}`] : [])].join(' '),
       };
     },
   });

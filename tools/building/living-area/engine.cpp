@@ -75,7 +75,7 @@ Json calculerSurfaces(const Json& args) {
 
     Json lignes = Json::array(), exclusions = Json::array(), hyps = Json::array(), etapes = Json::array();
     double habitable = 0, carrez = 0;
-    std::string sommeH, sommeC;
+    std::vector<double> termesH, termesC;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Json& p = pieces[i];
         if (!p.is_object()) throw EngineError("argument", "Local attendu : pieces.", {{"champ", "pieces"}});
@@ -84,7 +84,8 @@ Json calculerSurfaces(const Json& args) {
         const std::string prefixe = "pieces." + std::to_string(i) + ".";
         std::string nom = engine::text(p, "nom");
         if (nom.size() > 200) nom.resize(200);
-        if (nom.find_first_not_of(" \t") == std::string::npos) nom = "Local sans nom";
+        const bool sansNom = nom.find_first_not_of(" \t") == std::string::npos;
+        if (sansNom) nom = "Local sans nom";
         const double surface = ligne.nombre("surface");
         if (surface < 0) throw EngineError("surfaceNegative", "La surface d'un local ne peut pas être négative.", {{"ligne", i + 1}});
         const double plancher = surface == surface ? surface : 0;
@@ -100,42 +101,57 @@ Json calculerSurfaces(const Json& args) {
         const double h = nature.habitable ? retenue : 0, c = nature.carrez ? retenue : 0;
         habitable += h;
         carrez += c;
-        if (nature.habitable) sommeH += (sommeH.empty() ? "" : " + ") + f.nf(retenue);
-        if (nature.carrez) sommeC += (sommeC.empty() ? "" : " + ") + f.nf(retenue);
+        if (nature.habitable) termesH.push_back(retenue);
+        if (nature.carrez) termesC.push_back(retenue);
 
-        std::vector<std::string> raisons;
+        // The step's label is the line's name followed by the reasons of its exclusions.
+        std::string cleLibelle = "local", libelle = "{name}";
         if (sous > 0) {
             exclusions.push_back(texte("excludedHeight", "{name} : {part} sous 1,80 m de hauteur, exclus des deux surfaces.",
                                        {{"name", nom}, {"part", f.u(sous, "m²")}}));
-            raisons.push_back(f.u(sous, "m²") + " sous 1,80 m");
+            cleLibelle += "Sous";
+            libelle += " ({part}\u00a0m² sous 1,80 m)";
         }
         if (!nature.habitable && nature.carrez) {
             exclusions.push_back(texte("excludedLiving", "{name} : {nature}, hors surface habitable mais compté dans la surface Carrez.",
                                        {{"name", nom}, {"nature", nature.court}}));
-            raisons.push_back(std::string(nature.court) + " : hors surface habitable");
+            cleLibelle += "HorsHabitable";
+            libelle += " ({nature} : hors surface habitable)";
         } else if (!nature.habitable && !nature.carrez) {
             exclusions.push_back(texte("excludedBoth", "{name} : {nature}, exclu des deux surfaces.", {{"name", nom}, {"nature", nature.court}}));
-            raisons.push_back(std::string(nature.court) + " : exclu des deux surfaces");
+            cleLibelle += "Exclu";
+            libelle += " ({nature} : exclu des deux surfaces)";
         }
         lignes.push_back({{"nom", nom}, {"surface", net(plancher)}, {"sousHauteur", net(sous)}, {"nature", cle}, {"retenue", net(retenue)},
                           {"habitable", net(h)}, {"carrez", net(c)}});
 
-        hyps.push_back(hypothese(prefixe + "surface", nom + " — surface au sol", f.nf(plancher), "m²", s.saisi(prefixe + "surface")));
-        if (sous > 0) hyps.push_back(hypothese(prefixe + "sousHauteur", nom + " — partie sous 1,80 m", f.nf(sous), "m²", s.saisi(prefixe + "sousHauteur")));
-        hyps.push_back(hypothese(prefixe + "nature", nom + " — nature", nature.libelle, "", s.saisi(prefixe + "nature")));
-        std::string libelle = nom;
-        for (const auto& r : raisons) libelle += " (" + r + ")";
-        etapes.push_back(etape(libelle,
-                               f.nf(plancher) + " − " + f.nf(sous) + " = " + f.nf(retenue) + " m² retenus ; habitable " + f.nf(h) + " m² ; Carrez",
-                               f.nf(c), "m²"));
+        // An unnamed line is named by the page, in its language.
+        const Json nomNote = sansNom ? phrase("unnamed", nom) : tel(nom);
+        hyps.push_back(hypothese(s, prefixe + "surface", phrase("hyp_surface", "{name} — surface au sol", {{"name", nomNote}}), chiffre::nf(plancher), "m²"));
+        if (sous > 0)
+            hyps.push_back(hypothese(s, prefixe + "sousHauteur", phrase("hyp_sousHauteur", "{name} — partie sous 1,80 m", {{"name", nomNote}}), chiffre::nf(sous), "m²"));
+        hyps.push_back(hypothese(s, prefixe + "nature", phrase("hyp_nature", "{name} — nature", {{"name", nomNote}}),
+                                 phrase(std::string("nature_") + nature.cle, nature.libelle)));
+        Etape e{cleLibelle, libelle,
+                decimales(mots("retenue", "{floor} − {under} = {kept} m² retenus ; habitable {living} m² ; Carrez",
+                               {{"floor", plancher}, {"under", sous}, {"kept", retenue}, {"living", h}}), 2),
+                c, "m²"};
+        if (sous > 0) e.valeursLibelle["part"] = sous;
+        if (sansNom) e.motsLibelle["name"] = {"unnamed", nom};
+        else e.textesLibelle["name"] = nom;
+        e.motsLibelle["nature"] = {std::string("short_") + nature.cle, nature.court};
+        etapes.push_back(etape(e));
     }
     if (!std::isfinite(carrez) || carrez > kPlafond) refuserHorsLimites("pieces");
     const bool lotSousSeuil = carrez > 0 && carrez < kSeuilCarrez;
-    etapes.push_back(etape("Totaux", "habitable " + (sommeH.empty() ? "0" : sommeH) + " = " + f.nf(habitable) + " m² ; Carrez " +
-                                         (sommeC.empty() ? "0" : sommeC), f.nf(carrez), "m²"));
-    etapes.push_back(etape("Seuil de 8 m², apprécié sur le lot entier",
-                           "Carrez du lot " + f.nf(carrez) + (lotSousSeuil ? " m² < 8 m² : hors du champ de la mention" : " m² ≥ 8 m² ou nul : lot mesuré"),
-                           f.nf(carrez), "m²"));
+    etapes.push_back(etape({"totaux", "Totaux",
+                            decimales(mots("totaux", "habitable {living} = {livingTotal} m² ; Carrez {carrez}", {{"livingTotal", habitable}},
+                                           {{"living", termesH}, {"carrez", termesC}}), 2),
+                            carrez, "m²"}));
+    etapes.push_back(etape({"seuilLot", "Seuil de 8 m², apprécié sur le lot entier",
+                            decimales(lotSousSeuil ? mots("lotHorsChamp", "Carrez du lot {carrez} m² < 8 m² : hors du champ de la mention", {{"carrez", carrez}})
+                                                   : mots("lotMesure", "Carrez du lot {carrez} m² ≥ 8 m² ou nul : lot mesuré", {{"carrez", carrez}}), 2),
+                            carrez, "m²"}));
     if (lotSousSeuil)
         exclusions.push_back(texte("lotUnderThreshold",
                                    "Le lot mesure {carrez} au sens de la loi Carrez, moins de 8 m² : il n'entre pas dans le champ de la mention de superficie.",
@@ -161,13 +177,13 @@ Json calculerSurfaces(const Json& args) {
                               {{"habitable", f.u(habitable, "m²")}, {"carrez", f.u(carrez, "m²")}})},
               {"detail", comparaison}, {"exclusions", exclusions}, {"regleLot", texte("lotRule", kRegleLot)}, {"etapes", etapes},
               {"prudence", kPrudenceSurfaces}};
-    r["note"] = {{"outil", "Surface habitable et surface Carrez"},
-                 {"objet", "Surface habitable et surface privative (loi Carrez) d'un logement, établies à partir des surfaces relevées pièce par pièce."},
-                 {"hypotheses", hyps},
-                 {"etapes", etapes},
-                 {"resultat", resultatNote("Surface habitable / surface Carrez", f.nf(habitable) + " / " + f.nf(carrez), "m²")},
-                 {"reference", kReferenceSurfaces},
-                 {"prudence", std::string(kPrudenceSurfaces) + " " + kRegleLot}};
+    r["noteCles"] = noteCles(
+        phrase("note_objet", "Surface habitable et surface privative (loi Carrez) d'un logement, établies à partir des surfaces relevées pièce par pièce."),
+        hyps, phrase("note_resultat", "Surface habitable / surface Carrez"),
+        phrase("note_resultatValeur", "{living} / {carrez}", {{"living", chiffre::nf(habitable)}, {"carrez", chiffre::nf(carrez)}}),
+        phrase("note_reference", kReferenceSurfaces),
+        phrase("note_prudence", "{caution} {lotRule}", {{"caution", phrase("caution", kPrudenceSurfaces)}, {"lotRule", phrase("lotRule", kRegleLot)}}), "m²");
+    r["note"] = noteFrancaise("Surface habitable et surface Carrez", r["noteCles"], etapes);
     return r;
 }
 

@@ -2,7 +2,7 @@
 // room.
 //
 // calculerSurfaces(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {pieces: [{nom, surface (m²), sousHauteur (m² under 1.80 m), nature:
 //   piece|veranda|combleNonAmenage|annexe|exterieur}]}
 // and answers

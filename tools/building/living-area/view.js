@@ -5,7 +5,8 @@ import { root, el, tr, button, field, stats, out, err, LOCALE, LANGUE, nombre } 
 import { lireNombre } from './_calc';
 import { chargerMoteur } from './_engine';
 import { boutonNote } from './_note';
-import { fill, nf, tableau } from './_chantier';
+import { tableau } from './_tableau';
+import { fill, nf, demandeNote, LANGUE_NOTE } from './_chantier';
 
 const T = tr('living-area', {
   toolName: 'Surface habitable et Carrez',
@@ -64,6 +65,26 @@ const T = tr('living-area', {
   surfaceNegative: 'La surface d\'un local ne peut pas être négative.',
   tropDeLignes: 'Au plus 500 locaux.',
   horsLimites: 'Les valeurs saisies sont trop grandes pour être calculées.',
+  etape_local: '{name}',
+  etape_localSous: '{name} ({part}\u00a0m² sous 1,80 m)',
+  etape_localHorsHabitable: '{name} ({nature} : hors surface habitable)',
+  etape_localExclu: '{name} ({nature} : exclu des deux surfaces)',
+  etape_localSousHorsHabitable: '{name} ({part}\u00a0m² sous 1,80 m) ({nature} : hors surface habitable)',
+  etape_localSousExclu: '{name} ({part}\u00a0m² sous 1,80 m) ({nature} : exclu des deux surfaces)',
+  etape_totaux: 'Totaux',
+  etape_seuilLot: 'Seuil de 8 m², apprécié sur le lot entier',
+  expr_retenue: '{floor} − {under} = {kept} m² retenus ; habitable {living} m² ; Carrez',
+  expr_totaux: 'habitable {living} = {livingTotal} m² ; Carrez {carrez}',
+  expr_lotMesure: 'Carrez du lot {carrez} m² ≥ 8 m² ou nul : lot mesuré',
+  expr_lotHorsChamp: 'Carrez du lot {carrez} m² < 8 m² : hors du champ de la mention',
+  hyp_surface: '{name} — surface au sol',
+  hyp_sousHauteur: '{name} — partie sous 1,80 m',
+  hyp_nature: '{name} — nature',
+  note_objet: "Surface habitable et surface privative (loi Carrez) d'un logement, établies à partir des surfaces relevées pièce par pièce.",
+  note_resultat: 'Surface habitable / surface Carrez',
+  note_resultatValeur: '{living} / {carrez}',
+  note_reference: "Surface habitable : article R. 156-1 du code de la construction et de l'habitation (planchers construits après déduction des parties de moins de 1,80 m de hauteur ; combles non aménagés, caves, sous-sols, remises, garages, terrasses, loggias, balcons, séchoirs extérieurs, vérandas et volumes vitrés exclus). Surface Carrez : article 46 de la loi n° 65-557 du 10 juillet 1965 issu de la loi n° 96-1107 du 18 décembre 1996, et articles 4-1 et 4-2 du décret n° 67-223 du 17 mars 1967 (planchers des locaux clos et couverts, parties de moins de 1,80 m de hauteur exclues, lots ou fractions de lots de moins de 8 m² non pris en compte).",
+  note_prudence: '{caution} {lotRule}',
 });
 
 const NATURES = ['piece', 'veranda', 'combleNonAmenage', 'annexe', 'exterieur'];
@@ -91,14 +112,19 @@ export default async function mount(conteneur) {
   const box = root(conteneur);
   const moteur = await chargerMoteur('building', T);
   const presets = moteur.appeler('living-area.presets').valeur;
-  // The note names the tool as its card does; an Arabic page gets an English note (the PDF
-  // standard fonts have no Arabic script), so its table gives the English name.
-  const outil = (LOCALE !== 'ar' && document.querySelector('nav.crumb [aria-current=page]')?.textContent?.trim()) || T('toolName');
+  // The note names the tool as its page does when the note is in the page's language;
+  // otherwise by the name its strings give in the note's language.
+  const nomPage = LANGUE_NOTE === LOCALE ? document.querySelector('nav.crumb [aria-current=page]')?.textContent?.trim() : null;
 
   const form = el('form', { class: 'calc rooms', novalidate: true, on: { submit: (e) => e.preventDefault() } });
   const ajouter = button(T('add'), () => { nouvelleLigne({ ...presets.nouvelleLigne, nom: '' }); recalculer(); const r = lignes.at(-1); r.nom.focus(); }, true);
   const zone = el('div', { class: 'calc-result', 'aria-live': 'polite' });
-  const note = boutonNote(() => dernier?.note && { ...dernier.note, outil });
+  // The note is worded from the engine's keys, in the note's language.
+  const note = boutonNote(async () => {
+    if (!dernier) return null;
+    const demande = await demandeNote('living-area', T, dernier, 'toolName');
+    return nomPage ? { ...demande, outil: nomPage } : demande;
+  });
   box.append(el('h2', { text: T('rooms') }), form, el('div', { class: 'row' }, ajouter), zone,
     el('p', { class: 'note caution', text: T('caution') }), el('div', { class: 'row' }, note));
 
@@ -161,9 +187,14 @@ export default async function mount(conteneur) {
     }
     dernier = res;
     const ecart = res.ecart;
-    const rows = [[T('colRoom'), T('colFloor'), T('colUnder'), T('colKept'), T('colLiving'), T('colCarrez')],
-      ...res.lignes.map((l) => [nomLocal(l.nom), nf(l.surface), nf(l.sousHauteur), nf(l.retenue), nf(l.habitable), nf(l.carrez)]),
-      [T('totalLine'), '', '', '', nf(res.habitable), nf(res.carrez)]];
+    const chiffre = (cle) => ({ label: T(cle), align: 'n' });
+    const table = {
+      caption: T('calcTitle'),
+      columns: [{ label: T('colRoom') }, chiffre('colFloor'), chiffre('colUnder'), chiffre('colKept'),
+        { ...chiffre('colLiving'), hi: true }, { ...chiffre('colCarrez'), hi: true }],
+      rows: res.lignes.map((l) => [nomLocal(l.nom), nf(l.surface), nf(l.sousHauteur), nf(l.retenue), nf(l.habitable), nf(l.carrez)]),
+      foot: [[T('totalLine'), '', '', '', nf(res.habitable), nf(res.carrez)]],
+    };
     const termes = (cle) => res.lignes.filter((l) => l[cle] > 0).map((l) => nf(l[cle])).join(' + ') || nf(0);
     const exclusions = res.exclusions.map(texte);
     zone.append(
@@ -177,7 +208,8 @@ export default async function mount(conteneur) {
       ]),
       el('div', { class: 'calc-block' }, [
         el('h2', { text: T('calcTitle') }),
-        out([tableau(rows), '', fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
+        tableau(table, { legendeMasquee: true }),
+        out([fill(T('sumLiving'), { terms: termes('habitable'), total: m2(res.habitable) }),
           fill(T('sumCarrez'), { terms: termes('carrez'), total: m2(res.carrez) })].join('\n')),
       ]),
     );

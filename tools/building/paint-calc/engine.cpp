@@ -49,23 +49,26 @@ Json calculerPeinture(const Json& args) {
     const double litresSC = sousCouche ? surface / 8 * (1 + perte / 100) : 0;
     const auto achatSC = packs(litresSC, kPots);
 
+    using chiffre::nf0;
+    using chiffre::nfs;
+    const Json oui = phrase("val_oui", "oui"), non = phrase("val_non", "non");
     Json hyps = Json::array();
-    hyps.push_back(h(s, "longueur", "Longueur de la pièce", f.nfs(L, 3), "m"));
-    hyps.push_back(h(s, "largeur", "Largeur de la pièce", f.nfs(l, 3), "m"));
-    if (murs) hyps.push_back(h(s, "hauteur", "Hauteur sous plafond", f.nfs(H, 3), "m"));
-    hyps.push_back(h(s, "murs", "Murs peints", murs ? "oui" : "non", ""));
-    hyps.push_back(h(s, "plafond", "Plafond peint", plafondCoche ? "oui" : "non", ""));
+    hyps.push_back(hypothese(s, "longueur", phrase("hyp_longueur", "Longueur de la pièce"), nfs(L, 3), "m"));
+    hyps.push_back(hypothese(s, "largeur", phrase("hyp_largeur", "Largeur de la pièce"), nfs(l, 3), "m"));
+    if (murs) hyps.push_back(hypothese(s, "hauteur", phrase("hyp_hauteur", "Hauteur sous plafond"), nfs(H, 3), "m"));
+    hyps.push_back(hypothese(s, "murs", phrase("hyp_murs", "Murs peints"), murs ? oui : non));
+    hyps.push_back(hypothese(s, "plafond", phrase("hyp_plafond", "Plafond peint"), plafondCoche ? oui : non));
     if (murs) {
-        hyps.push_back(h(s, "portes", "Portes", f.nf0(portes), ""));
-        hyps.push_back(h(s, "surfacePorte", "Surface d'une porte", f.nfs(surfacePorte), "m²"));
-        hyps.push_back(h(s, "fenetres", "Fenêtres", f.nf0(fenetres), ""));
-        hyps.push_back(h(s, "surfaceFenetre", "Surface d'une fenêtre", f.nfs(surfaceFenetre), "m²"));
+        hyps.push_back(hypothese(s, "portes", phrase("hyp_portes", "Portes"), nf0(portes)));
+        hyps.push_back(hypothese(s, "surfacePorte", phrase("hyp_surfacePorte", "Surface d'une porte"), nfs(surfacePorte), "m²"));
+        hyps.push_back(hypothese(s, "fenetres", phrase("hyp_fenetres", "Fenêtres"), nf0(fenetres)));
+        hyps.push_back(hypothese(s, "surfaceFenetre", phrase("hyp_surfaceFenetre", "Surface d'une fenêtre"), nfs(surfaceFenetre), "m²"));
     }
-    hyps.push_back(h(s, "couches", "Nombre de couches", f.nf0(couches), ""));
-    hyps.push_back(h(s, "rendement", "Rendement par couche", f.nfs(rendement), "m²/L"));
-    hyps.push_back(h(s, "perte", "Perte", f.nfs(perte), "%"));
-    hyps.push_back(h(s, "sousCouche", "Sous-couche", sousCouche ? "une couche" : "non", ""));
-    if (sousCouche) hyps.push_back(hypothese("rendementSousCouche", "Rendement de la sous-couche", "8", "m²/L", false));
+    hyps.push_back(hypothese(s, "couches", phrase("hyp_couches", "Nombre de couches"), nf0(couches)));
+    hyps.push_back(hypothese(s, "rendement", phrase("hyp_rendement", "Rendement par couche"), nfs(rendement), "m²/L"));
+    hyps.push_back(hypothese(s, "perte", phrase("hyp_perte", "Perte"), nfs(perte), "%"));
+    hyps.push_back(hypothese(s, "sousCouche", phrase("hyp_sousCouche", "Sous-couche"), sousCouche ? phrase("val_uneCouche", "une couche") : non));
+    if (sousCouche) hyps.push_back(proposee("rendementSousCouche", phrase("hyp_rendementSousCouche", "Rendement de la sous-couche"), nf0(8), "m²/L"));
 
     Json etapes = Json::array();
     if (murs) {
@@ -94,14 +97,15 @@ Json calculerPeinture(const Json& args) {
                                                {{"packs", texteContenants(achat, f, "L")}, {"bought", f.nfs(achetes)}})},
               {"sousCoucheLitres", net(litresSC)}, {"achatSousCouche", jsonContenants(achatSC)}, {"etapes", etapes},
               {"prudence", kPrudencePeinture}};
-    r["note"] = {{"outil", "Calculateur de peinture"},
-                 {"objet", "Quantité de peinture pour " + f.u(surface, "m²") + " en " + f.nf0(couches) + " " + pluriel(couches, "couche", "couches") + "."},
-                 {"hypotheses", hyps},
-                 {"etapes", etapesNote(etapes)},
-                 {"resultat", resultatNote("Peinture nécessaire", f.nf(litres), "L")},
-                 {"reference", "Aucune norme ne fixe cette quantité. Valeurs usuelles : rendement par couche indiqué par le fabricant "
-                               "(10 m²/L proposé), 8 m²/L pour une sous-couche, pots de 10, 5, 2,5, 1 et 0,5 L."},
-                 {"prudence", kPrudencePeinture}};
+    r["noteCles"] = noteCles(
+        phrase("note_objet", "Quantité de peinture pour {area}\u00a0m² en {coats} {coatWord}.",
+               {{"area", chiffre::nf(surface)}, {"coats", nf0(couches)},
+                {"coatWord", couches < 2 ? phrase("coatOne", "couche") : phrase("coatMany", "couches")}}),
+        hyps, phrase("note_resultat", "Peinture nécessaire"), chiffre::nf(litres),
+        phrase("note_reference", "Aucune norme ne fixe cette quantité. Valeurs usuelles : rendement par couche indiqué par le fabricant "
+                                 "(10 m²/L proposé), 8 m²/L pour une sous-couche, pots de 10, 5, 2,5, 1 et 0,5 L."),
+        phrase("prudence", kPrudencePeinture), "L");
+    r["note"] = noteFrancaise("Calculateur de peinture", r["noteCles"], etapes);
     return r;
 }
 

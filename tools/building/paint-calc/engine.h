@@ -2,7 +2,7 @@
 // pots it takes.
 //
 // calculerPeinture(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {longueur, largeur, hauteur (m), murs, plafond (booleans), portes, surfacePorte,
 //  fenetres, surfaceFenetre, couches, rendement (m²/L), sousCouche (boolean), perte (%)}
 // and answers

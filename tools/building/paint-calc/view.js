@@ -3,7 +3,7 @@
 // calculation note.
 import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, nf, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('paint-calc', {
   outil: 'Calcul de peinture',
@@ -51,6 +51,26 @@ const T = tr('paint-calc', {
   etape_pots: 'Pots au plus juste',
   etape_sousCouche: 'Sous-couche',
   etape_potsSousCouche: 'Pots de sous-couche',
+  hyp_longueur: 'Longueur de la pièce',
+  hyp_largeur: 'Largeur de la pièce',
+  hyp_hauteur: 'Hauteur sous plafond',
+  hyp_murs: 'Murs peints',
+  hyp_plafond: 'Plafond peint',
+  hyp_portes: 'Portes',
+  hyp_surfacePorte: "Surface d'une porte",
+  hyp_fenetres: 'Fenêtres',
+  hyp_surfaceFenetre: "Surface d'une fenêtre",
+  hyp_couches: 'Nombre de couches',
+  hyp_rendement: 'Rendement par couche',
+  hyp_perte: 'Perte',
+  hyp_sousCouche: 'Sous-couche',
+  hyp_rendementSousCouche: 'Rendement de la sous-couche',
+  val_oui: 'oui',
+  val_non: 'non',
+  val_uneCouche: 'une couche',
+  note_objet: 'Quantité de peinture pour {area}\u00a0m² en {coats} {coatWord}.',
+  note_resultat: 'Peinture nécessaire',
+  note_reference: 'Aucune norme ne fixe cette quantité. Valeurs usuelles : rendement par couche indiqué par le fabricant (10 m²/L proposé), 8 m²/L pour une sous-couche, pots de 10, 5, 2,5, 1 et 0,5 L.',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -79,7 +99,7 @@ export default async function mount(conteneur) {
       return {
         titre: fill(T('headline'), { ...r.titre.valeurs, coatWord: couches === 1 ? T('coatOne') : T('coatMany') }),
         ligne: lignes.join(' '),
-        bloc: tableau(rows),
+        bloc: rows,
       };
     },
   });

@@ -62,14 +62,16 @@ Json calculerRendement(const Json& args) {
     const double flux = revenu / 12 - credit;
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Coût total", f.nf(prix) + " + " + f.nf(frais) + " + " + f.nf(agence) + " + " + f.nf(travaux) + " + " + f.nf(mobilier), f.nf(C), "€"));
-    etapes.push_back(etape("Loyers encaissés", f.nf(loyer) + " × 12 × (1 − " + f.nfs(vacance) + " / 100)", f.nf(L), "€"));
-    etapes.push_back(etape("Charges", f.nf(taxe) + " + " + f.nf(assurance) + " + " + f.nf(copro) + " + " + f.nf(L) + " × " + f.nfs(gestion) + " % + " + f.nf(L) +
-                                          " × " + f.nfs(provision) + " %", f.nf(charges), "€"));
-    etapes.push_back(etape("Revenu net", f.nf(L) + " − " + f.nf(charges), f.nf(revenu), "€"));
-    etapes.push_back(etape("Rendement brut", f.nf(L) + " / " + f.nf(C) + " × 100", f.nf(brut, 2), "%"));
-    etapes.push_back(etape("Rendement net", f.nf(revenu) + " / " + f.nf(C) + " × 100", f.nf(netPct, 2), "%"));
-    etapes.push_back(etape("Flux mensuel", f.nf(revenu) + " / 12 − " + f.nf(credit), f.nf(flux), "€"));
+    etapes.push_back(etape({"cout", "Coût total", somme({prix, frais, agence, travaux, mobilier}), C, "€"}));
+    etapes.push_back(etape({"loyers", "Loyers encaissés", formule("{loyer} × 12 × (1 − {vacance} / 100)", {{"loyer", loyer}, {"vacance", vacance}}), L, "€"}));
+    etapes.push_back(etape({"charges", "Charges",
+                            formule("{taxe} + {assurance} + {copropriete} + {loyers} × {gestion} % + {loyers} × {provision} %",
+                                    {{"taxe", taxe}, {"assurance", assurance}, {"copropriete", copro}, {"loyers", L}, {"gestion", gestion}, {"provision", provision}}),
+                            charges, "€"}));
+    etapes.push_back(etape({"revenuNet", "Revenu net", difference(L, charges), revenu, "€"}));
+    etapes.push_back(etape({"rendementBrut", "Rendement brut", formule("{loyers} / {cout} × 100", {{"loyers", L}, {"cout", C}}), brut, "%"}));
+    etapes.push_back(etape({"rendementNet", "Rendement net", formule("{revenu} / {cout} × 100", {{"revenu", revenu}, {"cout", C}}), netPct, "%"}));
+    etapes.push_back(etape({"fluxMensuel", "Flux mensuel", formule("{revenu} / 12 − {credit}", {{"revenu", revenu}, {"credit", credit}}), flux, "€"}));
 
     Json detail;
     if (credit > 0)

@@ -4,7 +4,8 @@
 import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
+import { tableau } from './_tableau';
+import { fill, nf, resultatOuIncomplet } from './_chantier';
 
 const T = tr('rental-yield', {
   prix: 'Prix d\'achat (€)',
@@ -77,8 +78,13 @@ export default async function mount(conteneur) {
         el('p', { class: 'payback', text: r.retour ? texte(r.retour) : T('noPayback') }),
         el('div', { class: 'calc-block' }, [
           el('h2', { text: T('calcTitle') }),
-          out([tableau([[T('colItem'), T('colAmount')], [T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)],
-            [T('rowCharges'), eur(r.charges)], [T('rowNet'), eur(r.revenuNet)], [T('rowCash'), eur(r.cashFlow)]]), '', T('formulas')].join('\n')),
+          tableau({
+            caption: T('calcTitle'),
+            columns: [{ label: T('colItem') }, { label: T('colAmount'), align: 'n' }],
+            rows: [[T('rowCost'), eur(r.cout)], [T('rowRent'), eur(r.loyersEncaisses)], [T('rowCharges'), eur(r.charges)],
+              [T('rowNet'), eur(r.revenuNet)], [T('rowCash'), eur(r.cashFlow)]],
+          }, { legendeMasquee: true }),
+          out(T('formulas')),
         ]),
       );
     },

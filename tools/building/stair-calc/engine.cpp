@@ -38,15 +38,16 @@ Json calculerEscalier(const Json& args) {
     const double largeur = s.positifOuNul("largeur"), nez = s.positifOuNul("nez");
 
     Json hyps = Json::array(), etapes = Json::array();
-    hyps.push_back(h(s, "hauteurTotale", "Hauteur à monter, sol fini à sol fini", f.nfs(H), "cm"));
+    using chiffre::nfs;
+    hyps.push_back(hypothese(s, "hauteurTotale", phrase("hyp_hauteurTotale", "Hauteur à monter, sol fini à sol fini"), nfs(H), "cm"));
     double n, hauteur, giron;
     if (mode == "hauteur") {
         const double cible = s.positif("hauteurVisee", kEscalierVisee);
         n = std::max(2.0, std::round(H / cible));
         hauteur = H / n;
         giron = kBlondelCible - 2 * hauteur;
-        hyps.push_back(h(s, "mode", "Méthode", "À partir d'une hauteur de marche visée", ""));
-        hyps.push_back(h(s, "hauteurVisee", "Hauteur de marche visée", f.nfs(cible), "cm"));
+        hyps.push_back(hypothese(s, "mode", phrase("hyp_mode", "Méthode"), phrase("val_modeHauteur", "À partir d'une hauteur de marche visée")));
+        hyps.push_back(hypothese(s, "hauteurVisee", phrase("hyp_hauteurVisee", "Hauteur de marche visée"), nfs(cible), "cm"));
         etapes.push_back(etape({"nombreContremarches", "Nombre de contremarches", auMoins(quotient(H, cible), 2), n, "", 0}));
         etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
         etapes.push_back(etape({"gironBlondel", "Giron (Blondel visé à 63 cm)", formule("63 − 2 × {h}", {{"h", hauteur}}), giron, "cm"}));
@@ -54,8 +55,8 @@ Json calculerEscalier(const Json& args) {
         n = s.compte("contremarches", 2);
         hauteur = H / n;
         giron = kBlondelCible - 2 * hauteur;
-        hyps.push_back(h(s, "mode", "Méthode", "À partir d'un nombre de contremarches", ""));
-        hyps.push_back(h(s, "contremarches", "Nombre de contremarches", f.nf0(n), ""));
+        hyps.push_back(hypothese(s, "mode", phrase("hyp_mode", "Méthode"), phrase("val_modeNombre", "À partir d'un nombre de contremarches")));
+        hyps.push_back(hypothese(s, "contremarches", phrase("hyp_contremarches", "Nombre de contremarches"), chiffre::nf0(n)));
         etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
         etapes.push_back(etape({"gironBlondel", "Giron (Blondel visé à 63 cm)", formule("63 − 2 × {h}", {{"h", hauteur}}), giron, "cm"}));
     } else {
@@ -63,16 +64,16 @@ Json calculerEscalier(const Json& args) {
         n = std::max(2.0, std::round(H / 17.5));
         hauteur = H / n;
         giron = reculement / (n - 1);
-        hyps.push_back(h(s, "mode", "Méthode", "À partir du reculement disponible", ""));
-        hyps.push_back(h(s, "reculement", "Reculement disponible", f.nfs(reculement), "cm"));
-        hyps.push_back(hypothese("hauteurReference", "Hauteur de marche de référence", "17,5", "cm", false));
+        hyps.push_back(hypothese(s, "mode", phrase("hyp_mode", "Méthode"), phrase("val_modeReculement", "À partir du reculement disponible")));
+        hyps.push_back(hypothese(s, "reculement", phrase("hyp_reculement", "Reculement disponible"), nfs(reculement), "cm"));
+        hyps.push_back(proposee("hauteurReference", phrase("hyp_hauteurReference", "Hauteur de marche de référence"), nfs(17.5, 1), "cm"));
         etapes.push_back(etape({"nombreContremarches", "Nombre de contremarches", auMoins(quotient(H, 17.5), 2), n, "", 0}));
         etapes.push_back(etape({"hauteurMarche", "Hauteur de marche", quotient(H, n), hauteur, "cm"}));
         etapes.push_back(etape({"giron", "Giron", formule("{r} / ({n} − 1)", {{"r", reculement}, {"n", n}}), giron, "cm"}));
     }
     if (!(giron > 0)) refuserIncomplet(kEscalierSansGiron, mode == "nombre" ? "contremarches" : "hauteurVisee");
-    hyps.push_back(h(s, "largeur", "Largeur d'emmarchement", f.nfs(largeur), "cm"));
-    hyps.push_back(h(s, "nez", "Débord de nez de marche", f.nfs(nez), "cm"));
+    hyps.push_back(hypothese(s, "largeur", phrase("hyp_largeur", "Largeur d'emmarchement"), nfs(largeur), "cm"));
+    hyps.push_back(hypothese(s, "nez", phrase("hyp_nez", "Débord de nez de marche"), nfs(nez), "cm"));
 
     const double girons = n - 1, reculement = girons * giron, blondel = 2 * hauteur + giron;
     const double angle = std::atan(hauteur / giron) * 180 / kPi;
@@ -115,20 +116,21 @@ Json calculerEscalier(const Json& args) {
         {{"cle", "echappee"}, {"valeur", "≥ 190 cm"}},
         {{"cle", "gardeCorps"}, {"valeur", "≥ 100 cm"}},
     });
-    return {{"contremarches", entier(n)}, {"hauteur", net(hauteur)}, {"giron", net(giron)}, {"girons", entier(girons)},
+    Json r = {{"contremarches", entier(n)}, {"hauteur", net(hauteur)}, {"giron", net(giron)}, {"girons", entier(girons)},
             {"reculement", net(reculement)}, {"blondel", net(blondel)}, {"angle", net(angle)}, {"limon", net(limon)},
             {"profondeur", net(profondeur)}, {"alertes", alertes}, {"confortable", alertes.empty()}, {"verdict", verdict},
             {"titre", titre}, {"detail", verdict}, {"resume", resume}, {"etapes", etapes}, {"prudence", kPrudenceEscalier},
-            {"note",
-             {{"outil", "Calculateur d'escalier droit"},
-              {"objet", "Tracé d'un escalier droit montant " + f.u(H, "cm") + ", sol fini à sol fini."},
-              {"hypotheses", hyps},
-              {"etapes", etapesNote(etapes)},
-              {"resultat", resultatNote("Escalier", remplir("{count} marches de {height} × {going}", vTitre), "")},
-              {"reference", "Aucune norme ne fixe le tracé d'un escalier privatif. Règle de l'art appliquée : loi de Blondel, "
-                            "60 cm ≤ 2h + g ≤ 64 cm (63 cm visés), hauteur de marche au plus 21 cm, giron au moins 24 cm, "
-                            "largeur au moins 80 cm, pente au plus 40 degrés."},
-              {"prudence", kPrudenceEscalier}}}};
+            {"noteCles",
+             noteCles(phrase("note_objet", "Tracé d'un escalier droit montant {rise}\u00a0cm, sol fini à sol fini.", {{"rise", chiffre::nf(H)}}), hyps,
+                      phrase("note_resultat", "Escalier"),
+                      phrase("note_resultatValeur", "{count} marches de {height}\u00a0cm × {going}\u00a0cm",
+                             {{"count", chiffre::nf0(n)}, {"height", chiffre::nf(hauteur)}, {"going", chiffre::nf(giron)}}),
+                      phrase("note_reference", "Aucune norme ne fixe le tracé d'un escalier privatif. Règle de l'art appliquée : loi de Blondel, "
+                                               "60 cm ≤ 2h + g ≤ 64 cm (63 cm visés), hauteur de marche au plus 21 cm, giron au moins 24 cm, "
+                                               "largeur au moins 80 cm, pente au plus 40 degrés."),
+                      phrase("prudence", kPrudenceEscalier))}};
+    r["note"] = noteFrancaise("Calculateur d'escalier droit", r["noteCles"], etapes);
+    return r;
 }
 
 }  // namespace quorix::building

@@ -2,7 +2,7 @@
 // and the usual limits of comfort.
 //
 // calculerEscalier(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {hauteurTotale (cm), mode: hauteur|nombre|reculement, hauteurVisee (cm), contremarches,
 //  reculement (cm), largeur (cm), nez (cm)}
 // and answers

@@ -2,7 +2,7 @@
 // Blondel's rule, the slope and the usual minimum dimensions. Offers a calculation note.
 import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('stair-calc', {
   outil: "Calcul d'escalier",
@@ -61,6 +61,21 @@ const T = tr('stair-calc', {
   etape_limon: 'Longueur du limon',
   etape_profondeur: 'Profondeur de la planche',
   unite_degre: 'degrés',
+  hyp_hauteurTotale: 'Hauteur à monter, sol fini à sol fini',
+  hyp_mode: 'Méthode',
+  val_modeHauteur: "À partir d'une hauteur de marche visée",
+  val_modeNombre: "À partir d'un nombre de contremarches",
+  val_modeReculement: 'À partir du reculement disponible',
+  hyp_hauteurVisee: 'Hauteur de marche visée',
+  hyp_contremarches: 'Nombre de contremarches',
+  hyp_reculement: 'Reculement disponible',
+  hyp_hauteurReference: 'Hauteur de marche de référence',
+  hyp_largeur: "Largeur d'emmarchement",
+  hyp_nez: 'Débord de nez de marche',
+  note_objet: "Tracé d'un escalier droit montant {rise}\u00a0cm, sol fini à sol fini.",
+  note_resultat: 'Escalier',
+  note_resultatValeur: '{count} marches de {height}\u00a0cm × {going}\u00a0cm',
+  note_reference: "Aucune norme ne fixe le tracé d'un escalier privatif. Règle de l'art appliquée : loi de Blondel, 60 cm ≤ 2h + g ≤ 64 cm (63 cm visés), hauteur de marche au plus 21 cm, giron au moins 24 cm, largeur au moins 80 cm, pente au plus 40 degrés.",
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -89,7 +104,7 @@ export default async function mount(conteneur) {
         ? fill(T('comfortable'), r.verdict.valeurs)
         : fill(T('review'), { alerts: r.alertes.map((a) => fill(T(a.cle), a.valeurs)).join(T('separateur')) }),
       ligneEnErreur: !r.confortable,
-      bloc: tableau([[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])]),
+      bloc: [[T('colCote'), T('colValeur')], ...r.resume.map((x) => [T(`r_${x.cle}`), uniteFr(x.valeur)])],
     }),
   });
   return { update: chantier.update };

@@ -53,18 +53,29 @@ Json calculerCarrelage(const Json& args) {
     const double joint = aAcheter * jointM2;
     const auto achatJoint = packs(joint, {25, 5, 2, 1});
 
+    using chiffre::nf0;
+    using chiffre::nfs;
+    // A list is reported by the text of its option: the way of laying, the trowel.
+    const Json listes = presetsCarrelage();
+    auto option = [&listes](const char* liste, const char* modele, double v) {
+        std::string fr;
+        for (const auto& o : listes[liste])
+            if (o["valeur"].get<double>() == v) fr = o["libelle"].get<std::string>();
+        const std::string cle = std::string(liste).substr(0, std::string(liste).size() - 1);
+        return phrase(std::string("val_") + cle, modele, {{"label", phrase(cle + std::to_string(int(v)), fr)}, {"value", chiffre::nf0(v)}});
+    };
     Json hyps = Json::array();
-    hyps.push_back(h(s, "longueur", "Longueur de la pièce", f.nfs(L, 3), "m"));
-    hyps.push_back(h(s, "largeur", "Largeur de la pièce", f.nfs(l, 3), "m"));
-    hyps.push_back(h(s, "deduction", "Surface à déduire", f.nfs(deduction, 3), "m²"));
-    hyps.push_back(h(s, "carreauLongueur", "Longueur du carreau", f.nfs(A), "cm"));
-    hyps.push_back(h(s, "carreauLargeur", "Largeur du carreau", f.nfs(B), "cm"));
-    hyps.push_back(h(s, "epaisseur", "Épaisseur du carreau", f.nfs(e), "mm"));
-    hyps.push_back(h(s, "chute", "Chute selon la pose", f.nf0(chute), "%"));
-    hyps.push_back(h(s, "surfacePaquet", "Surface par paquet", f.nfs(paquet), "m²"));
-    hyps.push_back(h(s, "colle", "Consommation de colle", f.nf0(colleM2), "kg/m²"));
-    hyps.push_back(h(s, "joint", "Largeur du joint", f.nfs(p), "mm"));
-    hyps.push_back(hypothese("densiteJoint", "Masse volumique du mortier de joint", "1,6", "kg/dm³", false));
+    hyps.push_back(hypothese(s, "longueur", phrase("hyp_longueur", "Longueur de la pièce"), nfs(L, 3), "m"));
+    hyps.push_back(hypothese(s, "largeur", phrase("hyp_largeur", "Largeur de la pièce"), nfs(l, 3), "m"));
+    hyps.push_back(hypothese(s, "deduction", phrase("hyp_deduction", "Surface à déduire"), nfs(deduction, 3), "m²"));
+    hyps.push_back(hypothese(s, "carreauLongueur", phrase("hyp_carreauLongueur", "Longueur du carreau"), nfs(A), "cm"));
+    hyps.push_back(hypothese(s, "carreauLargeur", phrase("hyp_carreauLargeur", "Largeur du carreau"), nfs(B), "cm"));
+    hyps.push_back(hypothese(s, "epaisseur", phrase("hyp_epaisseur", "Épaisseur du carreau"), nfs(e), "mm"));
+    hyps.push_back(hypothese(s, "chute", phrase("hyp_chute", "Chute selon la pose"), option("chutes", "{label} ({value} %)", chute)));
+    hyps.push_back(hypothese(s, "surfacePaquet", phrase("hyp_surfacePaquet", "Surface par paquet"), nfs(paquet), "m²"));
+    hyps.push_back(hypothese(s, "colle", phrase("hyp_colle", "Consommation de colle"), option("colles", "{label} ({value} kg/m²)", colleM2)));
+    hyps.push_back(hypothese(s, "joint", phrase("hyp_joint", "Largeur du joint"), nfs(p), "mm"));
+    hyps.push_back(proposee("densiteJoint", phrase("hyp_densiteJoint", "Masse volumique du mortier de joint"), chiffre::nfs(1.6, 1), "kg/dm³"));
 
     Json etapes = Json::array();
     etapes.push_back(etape({"surfaceNette", "Surface nette", formule("{L} × {l} − {d}", {{"L", L}, {"l", l}, {"d", deduction}}), surfaceNette, "m²"}));
@@ -85,8 +96,11 @@ Json calculerCarrelage(const Json& args) {
                              {{"tiles", f.nf0(carreaux)}, {"packs", f.nf0(paquets)}, {"packWord", pluriel(paquets, "paquet", "paquets")},
                               {"delivered", f.u(livree, "m²")}})
                      : texte("headlineNoPacks", "{tiles} carreaux à poser.", {{"tiles", f.nf0(carreaux)}});
-    const std::string resultat = f.nf0(carreaux) + " carreaux" + (paquet > 0 ? ", " + f.nf0(paquets) + " " + pluriel(paquets, "paquet", "paquets") : "");
-    return {{"surfaceNette", net(surfaceNette)}, {"aAcheter", net(aAcheter)}, {"carreaux", entier(carreaux)}, {"paquets", entier(paquets)},
+    const Json resultat = paquet > 0 ? phrase("note_resultatPaquets", "{tiles} carreaux, {packs} {packWord}",
+                                              {{"tiles", chiffre::nf0(carreaux)}, {"packs", chiffre::nf0(paquets)},
+                                               {"packWord", paquets < 2 ? phrase("packOne", "paquet") : phrase("packMany", "paquets")}})
+                                     : phrase("note_resultatCarreaux", "{tiles} carreaux", {{"tiles", chiffre::nf0(carreaux)}});
+    Json r = {{"surfaceNette", net(surfaceNette)}, {"aAcheter", net(aAcheter)}, {"carreaux", entier(carreaux)}, {"paquets", entier(paquets)},
             {"surfaceLivree", net(livree)}, {"colle", net(colle)}, {"achatColle", jsonContenants(achatColle)},
             {"achatColleTexte", texteContenants(achatColle, f, "kg")}, {"jointKgM2", net(jointM2)}, {"jointKg", net(joint)},
             {"achatJoint", jsonContenants(achatJoint)}, {"achatJointTexte", texteContenants(achatJoint, f, "kg")}, {"titre", titre},
@@ -94,15 +108,14 @@ Json calculerCarrelage(const Json& args) {
                              {{"net", f.u(surfaceNette, "m²")}, {"waste", f.nf0(chute)}, {"order", f.u(aAcheter, "m²")}})},
             {"etapes", etapes},
             {"prudence", kPrudenceCarrelage},
-            {"note",
-             {{"outil", "Calculateur de carrelage"},
-              {"objet", "Quantités de carreaux, de colle et de joint pour carreler " + f.u(surfaceNette, "m²") + "."},
-              {"hypotheses", hyps},
-              {"etapes", etapesNote(etapes)},
-              {"resultat", resultatNote("Carreaux à acheter", resultat, "")},
-              {"reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : chute de 5 à 20 % selon la pose, "
-                            "consommation de colle selon le peigne (3 à 7 kg/m²), joint calculé sur une masse volumique de 1,6 kg/dm³."},
-              {"prudence", kPrudenceCarrelage}}}};
+            {"noteCles",
+             noteCles(phrase("note_objet", "Quantités de carreaux, de colle et de joint pour carreler {area}\u00a0m².", {{"area", chiffre::nf(surfaceNette)}}),
+                      hyps, phrase("note_resultat", "Carreaux à acheter"), resultat,
+                      phrase("note_reference", "Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : chute de 5 à 20 % selon la pose, "
+                                               "consommation de colle selon le peigne (3 à 7 kg/m²), joint calculé sur une masse volumique de 1,6 kg/dm³."),
+                      phrase("prudence", kPrudenceCarrelage))}};
+    r["note"] = noteFrancaise("Calculateur de carrelage", r["noteCles"], etapes);
+    return r;
 }
 
 }  // namespace quorix::building

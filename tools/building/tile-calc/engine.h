@@ -1,7 +1,7 @@
 // Tiling: the tiles and packs a floor takes, with its adhesive and its grout.
 //
 // calculerCarrelage(args) follows the family's contract (batiment.h: defaults, `locale`,
-// `saisis`, fill-in refusals, the shape of the answer, here with a `note`). It reads
+// `saisis`, fill-in refusals, the shape of the answer, here with `noteCles` and `note`). It reads
 // {longueur, largeur (m), deduction (m²), carreauLongueur, carreauLargeur (cm),
 //  epaisseur (mm), chute (5|10|15|20 %), surfacePaquet (m², 0 = none), colle (3|4|5|7 kg/m²),
 //  joint (mm)}

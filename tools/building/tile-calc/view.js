@@ -1,8 +1,8 @@
 // Tiling: floor area less what is not tiled, plus the layout waste, in tiles and packs;
 // adhesive and grout bought in the tightest mix of bags. Offers a calculation note.
-import { root, tr, LOCALE } from './_ui';
+import { root, tr } from './_ui';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, fabriqueChamps, calculChantier } from './_chantier';
+import { fill, nf, fabriqueChamps, calculChantier } from './_chantier';
 
 const T = tr('tile-calc', {
   outil: 'Calcul de carrelage',
@@ -59,6 +59,24 @@ const T = tr('tile-calc', {
   etape_surfaceLivree: 'Surface livrée',
   unite_carreau: 'carreaux',
   unite_paquet: 'paquets',
+  hyp_longueur: 'Longueur de la pièce',
+  hyp_largeur: 'Largeur de la pièce',
+  hyp_deduction: 'Surface à déduire',
+  hyp_carreauLongueur: 'Longueur du carreau',
+  hyp_carreauLargeur: 'Largeur du carreau',
+  hyp_epaisseur: 'Épaisseur du carreau',
+  hyp_chute: 'Chute selon la pose',
+  hyp_surfacePaquet: 'Surface par paquet',
+  hyp_colle: 'Consommation de colle',
+  hyp_joint: 'Largeur du joint',
+  hyp_densiteJoint: 'Masse volumique du mortier de joint',
+  val_chute: '{label} ({value} %)',
+  val_colle: '{label} ({value} kg/m²)',
+  note_objet: 'Quantités de carreaux, de colle et de joint pour carreler {area}\u00a0m².',
+  note_resultat: 'Carreaux à acheter',
+  note_resultatPaquets: '{tiles} carreaux, {packs} {packWord}',
+  note_resultatCarreaux: '{tiles} carreaux',
+  note_reference: 'Aucune norme ne fixe ces quantités. Valeurs usuelles du métier : chute de 5 à 20 % selon la pose, consommation de colle selon le peigne (3 à 7 kg/m²), joint calculé sur une masse volumique de 1,6 kg/dm³.',
 });
 
 // Builds the tool into `conteneur` (the page's tool container) and returns { update }.
@@ -68,25 +86,16 @@ export default async function mount(conteneur) {
   const presets = moteur.appeler('tile-calc.presets').valeur;
   const { nombre, liste: choix } = fabriqueChamps(T, presets.defauts);
 
-  // A list from a reference table: its visible text, and the engine's French label for the note.
-  function liste(key, table, prefixe, unite) {
-    const c = choix(key, table.map((o) => [o.valeur, `${T(prefixe + o.valeur)} (${o.valeur} ${unite})`]), true);
-    const francais = () => { const o = table.find((x) => String(x.valeur) === c.input.value); return o ? `${o.libelle} (${o.valeur} ${unite})` : c.input.value; };
-    return { ...c, texte: () => (LOCALE === 'ar' ? francais() : c.input.selectedOptions[0]?.textContent ?? c.input.value) };
-  }
+  // A list from a reference table, each option its label and its figure (the note reports
+  // the list by the same text, from the engine's keys).
+  const liste = (key, table, prefixe, unite) => choix(key, table.map((o) => [o.valeur, `${T(prefixe + o.valeur)} (${o.valeur} ${unite})`]), true);
 
   const champs = [nombre('longueur'), nombre('largeur'), nombre('deduction', T('deductionAide')), nombre('carreauLongueur'),
     nombre('carreauLargeur'), nombre('epaisseur'), liste('chute', presets.chutes, 'chute', '%'),
     nombre('surfacePaquet', T('surfacePaquetAide')), liste('colle', presets.colles, 'colle', 'kg/m²'), nombre('joint')];
 
   const chantier = calculChantier(box, {
-    T, moteur, calcul: 'tile-calc', champs, bloc: 'achats',
-    // The note reports each list by the text of its selected option.
-    note: (r) => {
-      const listes = Object.fromEntries(champs.filter((c) => c.texte).map((c) => [c.key, c.texte()]));
-      const hypotheses = r.note.hypotheses.map((h) => (h.cle in listes ? { ...h, valeur: listes[h.cle], unite: '' } : h));
-      return { ...r.note, hypotheses, outil: T('outil') };
-    },
+    T, moteur, calcul: 'tile-calc', champs, bloc: 'achats', note: true,
     rendre: (r) => {
       const rows = [[T('colPoste'), T('colQuantite'), T('colAchat')], [T('lCarreaux'), `${nf(r.aAcheter)} m²`, String(r.carreaux)]];
       if (r.paquets > 0) rows.push([T('lPaquets'), `${nf(r.surfaceLivree)} m²`, String(r.paquets)]);
@@ -94,7 +103,7 @@ export default async function mount(conteneur) {
       return {
         titre: fill(T(r.titre.cle), { ...r.titre.valeurs, packWord: r.paquets === 1 ? T('packOne') : T('packMany') }),
         ligne: fill(T('detail'), r.detail.valeurs),
-        bloc: tableau(rows),
+        bloc: rows,
       };
     },
   });

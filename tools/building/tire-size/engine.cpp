@@ -60,10 +60,13 @@ Json calculerPneus(const Json& args) {
     const std::string marque = f.nfs(largeur, 1) + "/" + f.nfs(serie, 1) + " R" + f.nfs(jante, 1);
 
     Json etapes = Json::array();
-    etapes.push_back(etape("Flanc", f.nfs(largeur, 1) + " × " + f.nfs(serie, 1) + " / 100", f.nf(o.flanc), "mm"));
-    etapes.push_back(etape("Diamètre", f.nfs(jante, 1) + " × 25,4 + 2 × " + f.nf(o.flanc), f.nf(o.diametre), "mm"));
-    etapes.push_back(etape("Circonférence", "π × " + f.nf(o.diametre), f.nf(o.circonference), "mm"));
-    etapes.push_back(etape("Tours par kilomètre", "1 000 000 / " + f.nf(o.circonference), f.nf(o.tours), ""));
+    // 25.4 mm to the inch and a million millimetres to the kilometre are operands, written in
+    // the page's number format.
+    etapes.push_back(etape({"flanc", "Flanc", formule("{largeur} × {serie} / 100", {{"largeur", largeur}, {"serie", serie}}), o.flanc, "mm"}));
+    etapes.push_back(etape({"diametre", "Diamètre", formule("{jante} × {pouce} + 2 × {flanc}", {{"jante", jante}, {"pouce", 25.4}, {"flanc", o.flanc}}),
+                            o.diametre, "mm"}));
+    etapes.push_back(etape({"circonference", "Circonférence", formule("π × {diametre}", {{"diametre", o.diametre}}), o.circonference, "mm"}));
+    etapes.push_back(etape({"tours", "Tours par kilomètre", quotient(1e6, o.circonference), o.tours, ""}));
 
     Json r = {{"marque", marque}, {"origine", jsonGeometrie(o)},
               {"titre", texte("headline", "{mark} : diamètre {diameter}, circonférence {circumference}, {turns} tours par kilomètre.",
@@ -106,9 +109,14 @@ Json calculerPneus(const Json& args) {
         ligne("diametre", o.diametre, c.diametre);
         ligne("circonference", o.circonference, c.circonference);
         ligne("toursParKm", o.tours, c.tours);
-        etapes.push_back(etape("Diamètre de " + marque2, f.nfs(j2, 1) + " × 25,4 + 2 × " + f.nf(c.flanc), f.nf(c.diametre), "mm"));
-        etapes.push_back(etape("Écart de diamètre", "(" + f.nf(c.diametre) + " − " + f.nf(o.diametre) + ") / " + f.nf(o.diametre) + " × 100", signe(f, gap, 2), "%"));
-        etapes.push_back(etape("Garde au sol", "(" + f.nf(c.diametre) + " − " + f.nf(o.diametre) + ") / 2", signe(f, (c.diametre - o.diametre) / 2, 1), "mm"));
+        Etape d2{"diametreCandidat", "Diamètre de {mark}",
+                 formule("{jante} × {pouce} + 2 × {flanc}", {{"jante", j2}, {"pouce", 25.4}, {"flanc", c.flanc}}), c.diametre, "mm"};
+        d2.textesLibelle["mark"] = marque2;
+        etapes.push_back(etape(d2));
+        etapes.push_back(etape({"ecartDiametre", "Écart de diamètre",
+                                formule("({candidat} − {origine}) / {origine} × 100", {{"candidat", c.diametre}, {"origine", o.diametre}}), gap, "%", 2, {}, true}));
+        etapes.push_back(etape({"garde", "Garde au sol", formule("({candidat} − {origine}) / 2", {{"candidat", c.diametre}, {"origine", o.diametre}}),
+                                (c.diametre - o.diametre) / 2, "mm", 1, {}, true}));
         Json verdict;
         const std::map<std::string, std::string> vv = {{"gap", signe(f, gap, 2)}, {"tolerance", f.nf0(kTolerance)},
                                                        {"read", f.nfs(compteur, 1)}, {"actual", f.nf(reelle, 1)}};
@@ -124,7 +132,9 @@ Json calculerPneus(const Json& args) {
             verdict = texte("beyondToleranceNoReading",
                             "Écart de diamètre de {gap} % : au-delà de la tolérance usuelle de {tolerance} %. Cette monte n'est pas interchangeable.", vv);
         if (compteur > 0)
-            etapes.push_back(etape("Vitesse réelle", f.nfs(compteur, 1) + " × " + f.nf(c.circonference) + " / " + f.nf(o.circonference), f.nf(reelle, 1), "km/h"));
+            etapes.push_back(etape({"vitesseReelle", "Vitesse réelle",
+                                    formule("{compteur} × {candidat} / {origine}", {{"compteur", compteur}, {"candidat", c.circonference}, {"origine", o.circonference}}),
+                                    reelle, "km/h", 1}));
         r["candidat"] = jsonGeometrie(c);
         r["marqueCandidat"] = marque2;
         r["comparaison"] = comparaison;

@@ -4,7 +4,8 @@
 import { root, el, stats, out, tr, LANGUE, nombre } from './_ui';
 import { calculatrice } from './_calc';
 import { chargerMoteur } from './_engine';
-import { fill, nf, tableau, resultatOuIncomplet } from './_chantier';
+import { tableau } from './_tableau';
+import { fill, nf, resultatOuIncomplet } from './_chantier';
 
 const T = tr('tire-size', {
   largeur: 'Largeur d\'origine (mm)',
@@ -87,7 +88,9 @@ export default async function mount(conteneur) {
           el('p', { class: `verdict${r.dansTolerance ? '' : ' err'}`, text: texte(r.verdict) }),
           el('div', { class: 'calc-block' }, [
             el('h2', { text: T('compareTitle') }),
-            out([tableau(lignes), '', ...extra, T('formulas')].join('\n')),
+            tableau({ caption: T('compareTitle'), columns: lignes[0].map((label, i) => (i ? { label, align: 'n' } : { label })), rows: lignes.slice(1) },
+              { legendeMasquee: true }),
+            out([...extra, T('formulas')].join('\n')),
           ]),
         );
       } else {
