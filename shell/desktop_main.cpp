@@ -26,6 +26,7 @@
 #include "config.h"
 #include "launch_files.h"
 #include "loopback_server.h"
+#include "permissions.h"
 #include "security.h"
 #include "single_instance.h"
 
@@ -482,6 +483,8 @@ GtkWidget* makeWindow(WebKitWebContext* context) {
     }
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_javascript(settings, TRUE);
+    // Audio capture for the tuner; each request still goes through "permission-request".
+    webkit_settings_set_enable_media_stream(settings, TRUE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, reporting());
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                               "user-content-manager", content, "is-controlled-by-automation",
@@ -491,6 +494,23 @@ GtkWidget* makeWindow(WebKitWebContext* context) {
     shell().view = view;
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+    // Every permission a page asks for is answered at once (a request left pending would hold
+    // the page's promise for ever): the microphone for the tuner's page, nothing else.
+    g_signal_connect(view, "permission-request", G_CALLBACK(+[](WebKitWebView* v, WebKitPermissionRequest* request, gpointer) -> gboolean {
+                         PermissionKind kind = PermissionKind::Other;
+                         if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+                             auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+                             kind = webkit_user_media_permission_is_for_video_device(media) ? PermissionKind::Camera
+                                    : webkit_user_media_permission_is_for_audio_device(media) ? PermissionKind::Microphone
+                                                                                              : PermissionKind::Other;
+                         }
+                         const char* uri = webkit_web_view_get_uri(v);
+                         const bool granted = grantPermission(kind, uri ? uri : "", *shell().table, shell().settings);
+                         probe(std::string("permission ") + (granted ? "granted" : "denied"));
+                         if (granted) webkit_permission_request_allow(request);
+                         else webkit_permission_request_deny(request);
+                         return TRUE;
+                     }), nullptr);
     // A web process that dies takes the page with it: the window says so, and reloads the
     // page once when it crashed (a page that keeps crashing is left blank rather than
     // reloaded for ever).
