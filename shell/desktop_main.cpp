@@ -164,7 +164,13 @@ constexpr const char* kProbeListener = R"js(
 // posts these to the window instead; the console itself still gets every message.
 constexpr const char* kProblemListener = R"js(
 (() => {
+  // A page being left reports nothing more: the loads its navigation cancels (an engine
+  // module still streaming, say) fail on purpose, and they are not the page's faults.
+  let leaving = false;
+  window.addEventListener('pagehide', () => { leaving = true; }, true);
+  window.addEventListener('pageshow', () => { leaving = false; }, true);
   const post = (kind, text) => {
+    if (leaving) return;
     try { window.webkit.messageHandlers.quorixProbe.postMessage(JSON.stringify({ kind, text: String(text), url: location.href })); } catch {}
   };
   const show = (x) => (x instanceof Error ? `${x.name}: ${x.message}` : typeof x === 'string' ? x : (() => { try { return JSON.stringify(x); } catch { return String(x); } })());
