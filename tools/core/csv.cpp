@@ -30,12 +30,27 @@ std::string nombre(double n, int decimales, bool zerosGardes) {
 
 }  // namespace
 
+bool estAProtegerCommeFormule(std::string_view t) {
+    const std::size_t debut = t.find_first_not_of(" \t\r\n");
+    if (debut == std::string_view::npos || std::string_view("=+-@").find(t[debut]) == std::string_view::npos) return false;
+    // "-12,50" is an amount, not a formula: nothing in it can be run.
+    if (debut == 0 && t.size() > 1 && t[0] == '-') {
+        bool virgule = false, chiffre = false;
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            const char c = t[i];
+            if (c >= '0' && c <= '9') chiffre = true;
+            else if ((c == ',' || c == '.') && chiffre && !virgule && i + 1 < t.size()) virgule = true, chiffre = false;
+            else return true;
+        }
+        return !chiffre;
+    }
+    return true;
+}
+
 std::string champCsv(const CelluleCsv& cellule) {
     if (const double* n = std::get_if<double>(&cellule.valeur)) return nombre(*n, cellule.decimales, cellule.zerosGardes);
     std::string t = std::get<std::string>(cellule.valeur);
-    const std::size_t debut = t.find_first_not_of(" \t\r\n");
-    if (debut != std::string::npos && std::string_view("=+-@").find(t[debut]) != std::string_view::npos)
-        t.insert(t.begin(), '\'');
+    if (estAProtegerCommeFormule(t)) t.insert(t.begin(), '\'');
     if (t.find_first_of("\",;\r\n") == std::string::npos) return t;
     std::string q = "\"";
     for (char c : t) {

@@ -7,10 +7,11 @@
 //   line break (a comma too, so that a reader set to comma separators keeps the cell whole);
 // - a text field starting, after blanks, with "=", "+", "-" or "@" gets a leading apostrophe,
 //   so that a spreadsheet never runs it as a formula (numbers are never guarded: "-3,5"
-//   stays a number).
+//   stays a number, and so does a text that is only a negative number, "-12,50").
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,12 @@ using LigneCsv = std::vector<CelluleCsv>;
 
 // The whole file, byte-order mark included. Non-finite numbers are written as empty cells.
 std::string ecrireCsv(const std::vector<LigneCsv>& lignes);
+
+// Whether a text field takes the leading apostrophe: it starts, after spaces, tabs, CR or LF,
+// with "=", "+", "-" or "@", and it is not a plain negative number ("-" then digits, with at
+// most one decimal comma or point between digits), which every spreadsheet reads as the
+// number it is. The one guard of the site's CSV writers.
+bool estAProtegerCommeFormule(std::string_view texte);
 
 // One field as it appears between separators (no byte-order mark, no line end).
 std::string champCsv(const CelluleCsv& cellule);

@@ -29,6 +29,8 @@ TEST(Csv, SiteConvention) {
         {"fixed places kept", CelluleCsv::fixe(37.5, 4), "37,5000"},
         {"fixed places rounded", CelluleCsv::fixe(2.0 / 3, 4), "0,6667"},
         {"negative number is not guarded", CelluleCsv(-3.5, 2), "-3,5"},
+        {"a negative amount given as text is not guarded", CelluleCsv("-12,50"), "\"-12,50\""},
+        {"a formula behind a minus sign is", CelluleCsv("-1+A1"), "'-1+A1"},
         {"rounding", CelluleCsv(2.0 / 3, 3), "0,667"},
         {"non-finite number", CelluleCsv(std::numeric_limits<double>::infinity()), ""},
     };

@@ -22,7 +22,7 @@ flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 objects=""
 pids=""
 for f in "$office/ooxml/engine.cpp" "$office/proof-dossier/engine.cpp" "$office/sheet/engine.cpp" "$core/zip.cpp" \
-         "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.cpp" "$core/utf8.cpp" "$core/sha256.cpp" "$here/office_fuzz.cpp"; do
+         "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.cpp" "$core/utf8.cpp" "$core/sha256.cpp" "$core/csv.cpp" "$here/office_fuzz.cpp"; do
     o="$work/obj/$(basename "$(dirname "$f")")-$(basename "$f" .cpp).o"
     $cxx $flags -c "$f" -o "$o" &
     pids="$pids $!"

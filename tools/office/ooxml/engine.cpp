@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "csv.h"
 #include "utf8.h"
 #include "zip.h"
 
@@ -1029,9 +1030,9 @@ std::string toCsv(const std::vector<std::vector<Valeur>>& rows, char sep) {
             else if (auto b = std::get_if<bool>(&v)) f = *b ? "true" : "false";
             else if (auto s = std::get_if<std::string>(&v)) {
                 f = *s;
-                // A formula is never handed to a spreadsheet from an export.
-                const std::size_t premier = f.find_first_not_of(" \t\r\n");
-                if (premier != std::string::npos && std::string_view("=+-@").find(f[premier]) != std::string_view::npos) f.insert(0, "'");
+                // A formula is never handed to a spreadsheet from an export; a negative
+                // amount is no formula.
+                if (core::estAProtegerCommeFormule(f)) f.insert(0, "'");
             }
             if (f.find_first_of(std::string("\"\r\n") + sep) != std::string::npos) {
                 std::string q = "\"";

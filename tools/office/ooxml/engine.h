@@ -157,7 +157,8 @@ std::vector<std::vector<std::string>> parseCsv(std::string_view text, char sep);
 char guessSep(std::string_view text);
 // Rows joined by CR LF (no final line break, no byte-order mark), fields by `sep`: absent is
 // empty, a number its shortest form, a text starting (after spaces, tabs, CR or LF) with
-// = + - @ gets a leading apostrophe, a field holding a quote, CR, LF or the separator is quoted.
+// = + - @ gets a leading apostrophe (not a text that is only a negative number, "-12,50":
+// core::estAProtegerCommeFormule), a field holding a quote, CR, LF or the separator is quoted.
 std::string toCsv(const std::vector<std::vector<Valeur>>& rows, char sep = ';');
 
 // ---- The JSON shapes of the entries ---------------------------------------------------------
