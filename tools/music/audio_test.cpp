@@ -91,6 +91,18 @@ TEST_F(AvecSox, WrittenFilesAsSoxiReadsThem) {
         EXPECT_EQ(sortie("soxi -c " + p.string()), std::to_string(c.canaux) + "\n");
         EXPECT_EQ(sortie("soxi -b " + p.string()), std::to_string(c.bits) + "\n");
         EXPECT_EQ(sortie("soxi -e " + p.string()), "Signed Integer PCM\n");
+        // sox's own information mode reads the same header: the whole report, line by line.
+        const std::string info = sortie("sox --i " + p.string());
+        const std::string attendu[] = {
+            "Channels       : " + std::to_string(c.canaux) + "\n",
+            "Sample Rate    : " + std::to_string(c.taux) + "\n",
+            "Precision      : " + std::to_string(c.bits) + "-bit\n",
+            "= " + std::to_string(c.n) + " samples",
+            "Sample Encoding: " + std::to_string(c.bits) + "-bit Signed Integer PCM\n",
+        };
+        for (const auto& ligne : attendu) EXPECT_NE(info.find(ligne), std::string::npos) << ligne << " in\n" << info;
+        EXPECT_EQ(sortie("sox --i -s " + p.string()), std::to_string(c.n) + "\n");
+        EXPECT_EQ(sortie("sox --i -b " + p.string()), std::to_string(c.bits) + "\n");
     }
 }
 

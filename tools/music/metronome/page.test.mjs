@@ -1,6 +1,7 @@
 // The metronome page: the figures and delay times of the tempo in the page's number format,
 // clicks running on the audio clock with the beat dots lit in turn (the first beat amber),
-// the tempo found from taps, and an out-of-range tempo brought back within 20 to 300.
+// the tempo found from taps, an out-of-range tempo brought back within 20 to 300, and the
+// schedule's drift from an ideal grid over ten simulated minutes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { siteUnderTest, catalogue } from '../../../tests/lib/calculators.mjs';
@@ -72,4 +73,51 @@ test('tapping four times sets the tempo; the English and Arabic pages speak thei
   assert.equal(await ar.page.textContent('#tool .tempo-mark'), 'التسمية المعتادة للسرعة: Allegro');
   assert.deepEqual(ar.problems, []);
   await ar.page.close();
+});
+
+// Ten minutes of the page's scheduling loop on a simulated audio clock, through the page's own
+// engine module: wake-ups every 25 ms arriving up to 20 ms late, and once a three-second stall
+// (a tab put to sleep). Every click laid is compared with the ideal grid start + k × 60 /
+// tempo / subdivision. The next click is advanced by one addition per click, so the error is
+// the rounding of a few thousand additions below 1,024 s, each under 2^-44 s: well under a
+// nanosecond in all. The measured figure is reported; the bound asserted is a microsecond,
+// a property of the arithmetic, not of the machine's speed.
+test('the schedule does not drift over ten simulated minutes', async (t) => {
+  const { page, problems } = await site.open(routes.fr);
+  const mesures = await page.evaluate(async () => {
+    const { chargerMoteur } = await import('/tools/_engine');
+    const moteur = await chargerMoteur('music');
+    let graine = 12345;
+    const hasard = () => ((graine = (graine * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const resultats = [];
+    for (const [tempo, subdivision] of [[120, 1], [200, 1], [200, 3], [137, 4]]) {
+      const depart = 3.7, pas = 60 / tempo / subdivision;
+      let etat = { prochain: depart + 0.08, pas: 0 }, derive = 0, clics = 0, attendu = 0, manques = 0, endormi = false;
+      for (let maintenant = depart; maintenant < depart + 600;) {
+        const r = moteur.appeler('metronome.schedule', { tempo, temps: 4, subdivision, volume: 70, accent: true, ...etat, maintenant }).valeur;
+        for (const c of r.clics) {
+          if (c.pas !== attendu) manques += c.pas - attendu;
+          attendu = c.pas + 1;
+          derive = Math.max(derive, Math.abs(c.temps - (depart + 0.08 + c.pas * pas)));
+          clics += 1;
+        }
+        etat = { prochain: r.prochain, pas: r.pas };
+        const sommeil = !endormi && maintenant > depart + 300;
+        if (sommeil) endormi = true;
+        maintenant += 0.025 + (sommeil ? 3 : hasard() * 0.02);
+      }
+      resultats.push({ tempo, subdivision, clics, manques, deriveMs: derive * 1000 });
+    }
+    return resultats;
+  });
+  for (const m of mesures) {
+    t.diagnostic(`${m.tempo} BPM, ${m.subdivision} click(s) a beat: ${m.clics} clicks in 10 simulated minutes, maximum drift ${m.deriveMs.toExponential(2)} ms`);
+    // Ten minutes of clicks, less those of the stall skipped on waking.
+    const parMinute = m.tempo * m.subdivision;
+    assert.ok(Math.abs(m.clics + m.manques - 10 * parMinute) <= 3, JSON.stringify(m));
+    assert.ok(m.manques > 0 && m.manques <= Math.ceil(3.1 * parMinute / 60), JSON.stringify(m));
+    assert.ok(m.deriveMs < 1e-3, JSON.stringify(m));
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
 });
