@@ -197,7 +197,13 @@ std::vector<Signe> ordonner(std::vector<Signe> s) {
     bool rtl = false, decide = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = s[i].source.empty() ? s[i].cp : s[i].source[0];
-        k[i] = estRtl(c) ? R : (latine(c) || gaucheAutre(c)) ? L : (chiffre(c) || exposant(c)) ? EN : N;
+        // Digits first: the Arabic-Indic ones lie inside the right-to-left block yet read left
+        // to right, and so do the Arabic decimal and thousands separators between them.
+        k[i] = (chiffre(c) || exposant(c))      ? EN
+               : (c == 0x066B || c == 0x066C)   ? N
+               : estRtl(c)                      ? R
+               : (latine(c) || gaucheAutre(c))  ? L
+                                                : N;
         // The line's direction comes from its first Arabic or Latin character.
         if (!decide && (estRtl(c) || latine(c))) rtl = estRtl(c), decide = true;
     }

@@ -45,6 +45,8 @@ TEST(Arabe, ShapesAndOrdersTheWorkedCases) {
         {"an Arabic line ending in 123 draws the digits in reading order at the left", U"بب 123", U"\uFE91\uFE90 123",
          U"123 \uFE90\uFE91"},
         {"a number keeps its separators in a right-to-left line", U"ب 0.023", U"\uFE8F 0.023", U"0.023 \uFE8F"},
+        {"Arabic-Indic digits read left to right, with the Arabic decimal separator", U"ب ١٢٫٥",
+         U"\uFE8F ١٢٫٥", U"١٢٫٥ \uFE8F"},
         {"a Latin word in a right-to-left line reads left to right", U"ب mm", U"\uFE8F mm", U"mm \uFE8F"},
         {"a unit with a superscript and a Greek letter keeps its order", U"ب 1.5 mm² Ω", U"\uFE8F 1.5 mm² Ω",
          U"Ω mm² 1.5 \uFE8F"},
