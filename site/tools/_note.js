@@ -12,15 +12,14 @@ import { chargerMoteur } from './_engine';
 
 export const etape = (libelle, expression, resultat, unite = '') => ({ libelle, expression, resultat: String(resultat), unite });
 
-// The frame is translated by the engine; only the button's label is needed here. An Arabic
-// page asks for the English note (`cadre: 'en'`): its label says so.
+// The frame is translated by the engine; only the button's label is needed here.
 const BOUTON = {
   fr: 'Télécharger la note de calcul',
   en: 'Download the calculation note',
   es: 'Descargar la nota de cálculo',
   pt: 'Descarregar a nota de cálculo',
   de: 'Berechnungsnachweis herunterladen',
-  ar: 'تنزيل مذكرة الحساب (مستند باللغة الإنجليزية)',
+  ar: 'تنزيل مذكرة الحساب',
 };
 
 // Said under the button when the note's fonts cannot print some characters of the request
@@ -34,6 +33,13 @@ const NON_IMPRIMABLES = {
   ar: 'لا يمكن طباعة هذه الأحرف في مذكرة PDF وتظهر فيها على شكل «?»: {chars}.',
 };
 const MAX_NOMMES = 20;
+
+// Said under the button when an Arabic note could not have the fonts that write Arabic (an
+// asset that cannot be read): the engine then gives the English frame with its notice, in the
+// standard fonts, and the characters they lack are named by the notice above.
+const SANS_POLICES = {
+  ar: 'تعذّر تحميل خطوط المستند العربية: صدرت المذكرة بإطار باللغة الإنجليزية وبالخطوط القياسية لملفات PDF.',
+};
 
 // The shipped fonts, fetched from the application's assets the first time a note needs them
 // (text outside WinAnsi: Greek letters, mathematical signs, Arabic) and kept for the page's
@@ -51,17 +57,23 @@ function police(nom) {
   return polices.get(nom).catch(() => null);
 }
 
-// The PDF of a request, with the file name the engine chose from the tool's name and the date,
-// and the characters it could not print.
+// The shipped fonts an engine names (its ".polices" entry) as files for its call; a font that
+// cannot be had is left out, and the engine then does with the standard fonts. Documents other
+// than notes (the finance tables) fetch them here too, so a page reads each font once.
+export const policesLivrees = async (noms) => (await Promise.all((noms ?? []).map(police))).filter(Boolean);
+
+// The PDF of a request in the page's language (an Arabic page gets an Arabic note, written
+// with the shipped fonts), with the file name the engine chose from the tool's name and the
+// date, the characters it could not print, and whether it had to do without the fonts.
 async function composerNote(n) {
   const moteur = await chargerMoteur('pdf');
-  const demande = { locale: LOCALE, date: valeurDate(), ...(LOCALE === 'ar' ? { cadre: 'en' } : {}), ...n };
+  const demande = { locale: LOCALE, date: valeurDate(), ...n };
   const noms = moteur.appeler('calc-note.polices', demande).valeur.polices ?? [];
-  const fichiersPolices = (await Promise.all(noms.map(police))).filter(Boolean);
+  const fichiersPolices = await policesLivrees(noms);
   const { valeur, fichiers } = moteur.appeler('calc-note', demande, fichiersPolices);
   const [f] = fichiers;
   return { blob: new Blob([f.octets], { type: 'application/pdf' }), nom: f.nom, empreinte: valeur.empreinte,
-    nonImprimables: valeur.nonImprimables ?? [] };
+    nonImprimables: valeur.nonImprimables ?? [], sansPolices: noms.length > 0 && !valeur.policesIncorporees };
 }
 
 export function boutonNote(fournir, libelle) {
@@ -83,10 +95,15 @@ export function boutonNote(fournir, libelle) {
     probleme.hidden = true;
     avis.hidden = true;
     try {
-      const { blob, nom, nonImprimables } = await composerNote(demande);
+      const { blob, nom, nonImprimables, sansPolices } = await composerNote(demande);
+      const phrases = [];
+      if (sansPolices && SANS_POLICES[LOCALE]) phrases.push(SANS_POLICES[LOCALE]);
       if (nonImprimables.length) {
         const liste = nonImprimables.slice(0, MAX_NOMMES).join(' ') + (nonImprimables.length > MAX_NOMMES ? ' …' : '');
-        avis.textContent = fill(NON_IMPRIMABLES[LOCALE] ?? NON_IMPRIMABLES.en, { chars: liste });
+        phrases.push(fill(NON_IMPRIMABLES[LOCALE] ?? NON_IMPRIMABLES.en, { chars: liste }));
+      }
+      if (phrases.length) {
+        avis.textContent = phrases.join(' ');
         avis.hidden = false;
         if (!avis.isConnected) b.after(avis);
       }

@@ -1,7 +1,7 @@
 // The building calculators in the built app's site, each in French and in Arabic without a
 // console error or a policy violation: the worked example computed from typed input, the
 // fill-in sentence on incomplete input, and, for the tools that offer one, the calculation
-// note read back by qpdf and pdftotext (in English from the Arabic page).
+// note read back by qpdf and pdftotext (in Arabic from the Arabic page, with the shipped fonts).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -20,6 +20,22 @@ async function type(locator, value) {
   await locator.type(value);
 }
 
+// What an Arabic page's note must be: the Arabic frame and the tool's Arabic result label, the
+// figures in Western digits as on the page, nothing printed as "?", the shipped fonts embedded
+// as subsets (both weights), and no trace of the English frame or its notice.
+// pdftotext's own reordering of punctuation and figures next to a mixed run is not ours to
+// judge, so a text is looked for as its runs of Arabic words.
+const motsArabes = (s) => s.match(/[\u0621-\u065f]+(?: [\u0621-\u065f]+)*/g) ?? [];
+function noteArabe(impl, { lu, fonts }, route) {
+  for (const mots of motsArabes(moduleStrings(impl).ar.note_resultat)) assert.ok(lu.includes(mots), `${route}: « ${mots} » in\n${lu}`);
+  for (const mot of ['مذكرة حساب', 'الفرضيات المعتمدة', 'الحساب والنتيجة']) assert.ok(lu.includes(mot), `${route}: « ${mot} » in\n${lu}`);
+  for (const mot of ['CALCULATION NOTE', 'issued in English', 'Assumptions used', 'Values entered']) assert.ok(!lu.includes(mot), `${route}: « ${mot} » in\n${lu}`);
+  assert.doesNotMatch(lu, /[\u0660-\u0669\u06f0-\u06f9\u066b]/, `${route}: Arabic-Indic digits in the note`);
+  assert.ok(!lu.includes('?'), `${route}: a "?" in the note\n${lu}`);
+  const subsets = fonts.match(/[A-Z]{6}\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/g) ?? [];
+  assert.equal(subsets.length, 2, `${route}: ${fonts}`);
+}
+
 // Digits of any script as ASCII, decimal separators as ".", grouping dropped.
 const latin = (s) => s.replace(/[\u0660-\u0669]/g, (d) => String(d.charCodeAt(0) - 0x660)).replace(/[٫,]/g, '.').replace(/[\u066c\u00a0\u202f]/g, '');
 
@@ -33,6 +49,9 @@ async function noteText(page) {
     await download.saveAs(file);
     execFileSync('qpdf', ['--check', file]);
     return { name: download.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString(),
+      // In reading order, without the embedding controls pdftotext puts around the runs it
+      // turned back to logical order: what an Arabic note says.
+      lu: execFileSync('pdftotext', ['-enc', 'UTF-8', file, '-']).toString().replace(/[\u202a-\u202c]/g, '').replace(/\s+/g, ' '),
       fonts: execFileSync('pdffonts', [file]).toString() };
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -53,7 +72,7 @@ const cases = [
     empty: 0,
     fillIn: "Renseignez les dimensions de l'ouvrage pour obtenir le volume et le dosage.",
     note: [/24 sacs de 35 kg/, /Valeurs saisies/, /Longueur\s+5\s+m/],
-    noteEn: [/24 bags of 35 kg/, /Values entered/, /Length\s+5\s+m/],
+    noteAr: ['24', '35 kg'],
     noteName: /^note-de-calcul-dosage-beton-et-mortier-\d{8}\.pdf$/,
   },
   {
@@ -65,7 +84,7 @@ const cases = [
     empty: 2,
     fillIn: 'Saisissez les dimensions de la pièce et sélectionnez au moins les murs ou le plafond.',
     note: [/Peinture nécessaire/, /6,30 L/, /Surface à peindre/],
-    noteEn: [/Paint needed/, /6\.30 L/, /Area to paint/],
+    noteAr: ['6.30 L'],
     noteName: /^note-de-calcul-calcul-de-peinture-\d{8}\.pdf$/,
   },
   {
@@ -78,7 +97,7 @@ const cases = [
     fillIn: 'Renseignez la surface et les dimensions du carreau.',
     // A list is reported by its option's text, not its value.
     note: [/147 carreaux, 10 paquets/, /Pose droite ordinaire \(10 %\)/],
-    noteEn: [/147 tiles, 10 packs/, /Ordinary straight layout \(10 %\)/],
+    noteAr: ['147', '10'],
     noteName: /^note-de-calcul-calcul-de-carrelage-\d{8}\.pdf$/,
   },
   {
@@ -91,7 +110,7 @@ const cases = [
     empty: 3,
     fillIn: 'Saisissez la tension, la longueur, l’intensité et la section pour obtenir la chute de tension.',
     note: [/2,56 %/, /NF C 15-100/, /Saisie libre/],
-    noteEn: [/2\.56 %/, /NF C 15-100/, /Free entry/],
+    noteAr: ['2.56 %', 'NF C 15-100'],
     noteName: /^note-de-calcul-section-de-cable-electrique-\d{8}\.pdf$/,
     // Greek letters the standard fonts lack: the page fetches the shipped fonts and the note
     // embeds a subset that prints them, with no notice.
@@ -106,7 +125,7 @@ const cases = [
     empty: 0,
     fillIn: 'Renseignez la hauteur totale à monter, sol fini à sol fini.',
     note: [/16 marches de 17,50 cm × 28,00 cm/, /Loi de Blondel/],
-    noteEn: [/16 steps of 17\.50 cm × 28\.00 cm/, /Blondel rule/],
+    noteAr: ['16', '17.50 cm', '28.00 cm'],
     noteName: /^note-de-calcul-calcul-d-escalier-\d{8}\.pdf$/,
     // A run imposed at 300 cm gives a going of 20 cm: flagged; a run of 0 asks for the run.
     async extra(page, french) {
@@ -209,14 +228,23 @@ for (const c of cases) {
         assert.ok(latin(text).includes(c.figure) && /[\u0600-\u06ff]/.test(text), text);
       }
       if (c.note) {
-        const { name, text, fonts } = await noteText(page);
+        const lu = await noteText(page);
+        const { name, text, fonts } = lu;
         if (french) assert.match(name, c.noteName);
-        // The Arabic page's note is in English.
-        for (const re of french ? c.note : c.noteEn) assert.match(text, re, route);
+        // The Arabic page's note is in Arabic, its file still named from the tool's name.
+        if (french) for (const re of c.note) assert.match(text, re, route);
+        else {
+          noteArabe(c.impl, lu, route);
+          // The figures as the page writes them.
+          for (const f of c.noteAr) assert.ok(lu.lu.includes(f), `${route}: ${f} in\n${lu.lu}`);
+          assert.match(name, /^note-de-calcul-[a-z0-9-]+-\d{8}\.pdf$/, route);
+        }
         const avis = page.locator('#tool .note-unprintable');
         assert.equal(await avis.count(), 0, `${route}: ${await avis.count() ? await avis.textContent() : ''}`);
         for (const ch of c.printed ?? []) assert.ok(text.includes(ch), `${route}: ${ch} in\n${text}`);
-        if (c.printed) {
+        if (!french) {
+          // checked above
+        } else if (c.printed) {
           assert.match(fonts, /[A-Z]{6}\+DejaVuSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/, route);
           assert.ok(!text.includes('?'), `${route}: a "?" in the note\n${text}`);
         } else assert.doesNotMatch(fonts, /CID TrueType/, `${route}: a note that fits the standard fonts embeds none`);
@@ -288,15 +316,17 @@ for (const c of cases.filter((x) => x.impl in lignes)) {
         assert.doesNotMatch(resultat, /\d,(?!\d{3}(?!\d))\d/, route);
         assert.doesNotMatch(resultat, /\d\u202f\d/, route);
       }
-      // The note's steps come from the same keys: French on the French page, English on the
-      // others (the Arabic page's note is in English).
+      // The note's steps come from the same keys, in the page's language.
       if (c.note) {
-        const { text } = await noteText(page);
-        const note = text.replace(/\s+/g, ' ');
+        const { text, lu } = await noteText(page);
+        const note = langue === 'ar' ? lu : text.replace(/\s+/g, ' ');
         if (langue === 'fr') assert.match(note, /Volume net|Hauteur de marche|Surface nette|Surface à peindre|Chute de tension/, route);
         else {
           for (const mot of ['arrondi', 'Surface nette', 'Sacs de', 'Volume net', "courant d'emploi 16"]) assert.ok(!note.includes(mot), `${route}: « ${mot} » in the note`);
-          if (attendu.en) assert.ok(note.includes(attendu.en.split(' = ')[0].replace(/\u202f/g, ' ')), `${route}: ${attendu.en}\n${note}`);
+          if (langue === 'en' && attendu.en) assert.ok(note.includes(attendu.en.split(' = ')[0].replace(/\u202f/g, ' ')), `${route}: ${attendu.en}\n${note}`);
+          // The Arabic words of the step, as the page shows them.
+          for (const mots of langue === 'ar' && attendu.ar ? motsArabes(attendu.ar) : [])
+            assert.ok(note.includes(mots), `${route}: « ${mots} » in\n${note}`);
         }
       }
       assert.deepEqual(problems, [], route);
@@ -307,8 +337,8 @@ for (const c of cases.filter((x) => x.impl in lignes)) {
 
 // A calculation note made from an English, Spanish, German or Portuguese page is in that
 // language from end to end: the frame, and the tool's subject, assumptions, steps, result,
-// rule applied and caution. The Arabic page's note is in English for now (the note's fonts
-// have no Arabic script). Each note must carry its result label in the words its locale's
+// rule applied and caution; the Arabic page's note too, in Arabic. Each note must carry its
+// result label in the words its locale's
 // module strings give (read from the tool's own texts), and none of these French words.
 const NOTE_FR = ['Hypothèses', 'Établie', 'Réserve', 'Portée', 'Longueur', 'Largeur', 'Hauteur', 'Épaisseur', 'pièce', 'Surface',
   'Aucune norme', 'usuelles', 'arrondi', 'supérieur', 'sacs', 'carreaux', 'paquets', 'marches', 'Peinture', 'Ciment', 'Sable',
@@ -324,16 +354,18 @@ for (const [impl, famille] of NOTES) {
     const outil = catalogue(famille).find((t) => t.impl === impl);
     const textes = moduleStrings(impl);
     for (const loc of ['en', 'es', 'de', 'pt', 'ar']) {
-      const langue = loc === 'ar' ? 'en' : loc;
+      const langue = loc;
       const { page, problems } = await site.open(`/${loc}/${outil[loc].slug}`);
-      const note = (await noteText(page)).text.replace(/\s+/g, ' ');
+      const lu = await noteText(page);
+      const note = loc === 'ar' ? lu.lu : lu.text.replace(/\s+/g, ' ');
       for (const mot of NOTE_FR) assert.doesNotMatch(note, motFrancais(mot), `${loc}: « ${mot} » in the note\n${note}`);
-      assert.ok(note.includes(textes[langue].note_resultat), `${loc}: ${textes[langue].note_resultat}\n${note}`);
-      if (langue === 'en') {
-        // English figures: a comma between digits only groups thousands.
+      // (The Arabic note's label is looked for by its runs of words, in noteArabe.)
+      if (loc !== 'ar') assert.ok(note.includes(textes[langue].note_resultat), `${loc}: ${textes[langue].note_resultat}\n${note}`);
+      if (langue === 'en' || langue === 'ar') {
+        // English and Arabic figures: a comma between digits only groups thousands.
         assert.doesNotMatch(note, /\d,(?!\d{3}(?!\d))\d/, loc);
-        if (loc === 'ar') assert.ok(note.includes('This calculation note is issued in English'), note);
       }
+      if (loc === 'ar') noteArabe(impl, lu, loc);
       assert.deepEqual(problems, [], loc);
       await page.close();
     }

@@ -72,10 +72,13 @@ test('living area: typed rooms, the lot rule, the note, and an empty list', asyn
       // The two typed areas are entered values; the others are the tool's proposals.
       assert.match(text, /Valeurs saisies[\s\S]*Séjour — surface au sol\s+20,00[\s\S]*Valeurs proposées/);
     } else {
-      // The Arabic page's note is in English, named after the English tool name.
-      assert.match(name, /^note-de-calcul-living-area-and-carrez-area-/);
-      assert.match(text, /CALCULATION NOTE/);
-      assert.match(latin(text, false), /48\.99 \/ 57\.99/);
+      // The Arabic page's note is in Arabic; its file name keeps the Latin letters of the
+      // tool's name, and an Arabic name has none.
+      assert.match(name, /^note-de-calcul-note-\d{8}\.pdf$/);
+      assert.doesNotMatch(text, /CALCULATION NOTE/);
+      assert.match(text, /[\u0621-\u064a]/);
+      assert.match(latin(text, false), /48\.99/);
+      assert.match(latin(text, false), /57\.99/);
     }
 
     // A lot of 7.5 m² on its own is outside the area statement.

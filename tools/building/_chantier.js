@@ -115,10 +115,9 @@ function remplirBloc(noeud, contenu, titre) {
 }
 const tiret = (noeud) => noeud.replaceChildren(el('div', { class: 'out', text: '—' }));
 
-// The language of the calculation notes: the page's, but English on an Arabic page (the
-// note's fonts have no Arabic script yet; the module strings carry the Arabic texts already).
-// This is the one place that chooses it.
-export const LANGUE_NOTE = LOCALE === 'ar' ? 'en' : LOCALE;
+// The language of the calculation notes: the page's, Arabic included (the note embeds the
+// shipped fonts that write it). This is the one place that chooses it.
+export const LANGUE_NOTE = LOCALE;
 
 // The module strings of `module` in the note's language when it is not the page's: read once
 // from that language's table; a key it lacks falls back to the page's own.

@@ -5,6 +5,7 @@
 // cautions are held here for the six locales.
 import { el, button, download, copy, fill, LOCALE } from './_ui';
 import { chargerMoteur } from './_engine';
+import { policesLivrees } from './_note';
 
 // The tag every number, currency, month and date of the finance pages is formatted with.
 // Arabic pages write figures as every other Arabic page of the site does (the kit's "ar" with
@@ -95,7 +96,7 @@ const STYLE = `
 .fin-kv{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,280px),1fr));gap:2px 24px;margin:12px 0}
 .fin-kv>div{display:flex;justify-content:space-between;gap:12px;border-bottom:1px solid var(--line);padding:5px 0}
 .fin-kv dt{color:var(--muted)}
-.fin-kv dd{margin:0;font-weight:600;font-variant-numeric:tabular-nums;text-align:end}
+.fin-kv dd{margin:0;min-width:0;overflow-wrap:anywhere;font-weight:600;font-variant-numeric:tabular-nums;text-align:end}
 .fin-export{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin:12px 0}
 .fin-status{color:var(--muted);font-size:var(--t0)}
 .fin-ok{color:var(--theme)}
@@ -152,6 +153,7 @@ const TEXTES = {
     pdf: 'Télécharger le tableau (PDF)', csv: 'Télécharger le tableau (CSV)', copy: 'Copier le tableau',
     empty: 'Renseignez d\'abord les données à exporter.', failed: 'Export impossible : {message}',
     unprintable: 'Ces caractères ne peuvent pas être imprimés dans le PDF et y apparaissent comme « ? » : {chars}.',
+    noFonts: 'Les polices du document n\'ont pas pu être chargées : le PDF est écrit avec les polices standard.',
     compta: 'Ce calcul est un outil de simulation. Il n\'est ni un conseil comptable, ni un conseil fiscal, ni un conseil en investissement, et il ne remplace pas l\'examen de votre situation par un expert-comptable ou un conseil qualifié. Les montants, taux et durées employés sont ceux que vous avez saisis : ils n\'ont pas été vérifiés. Faites valider tout résultat avant de l\'utiliser dans une déclaration, un contrat, un dossier de financement ou une décision de gestion.',
     bareme: 'Aucun taux de cotisation, aucune tranche d\'imposition et aucun coefficient fiscal n\'est pré-rempli à une valeur légale : ces barèmes changent au moins chaque année et diffèrent selon le pays. Vous saisissez les taux applicables à votre situation, à la date qui vous concerne. Un calcul fondé sur un barème périmé donne un résultat crédible et faux.',
   },
@@ -159,6 +161,7 @@ const TEXTES = {
     pdf: 'Download the table (PDF)', csv: 'Download the table (CSV)', copy: 'Copy the table',
     empty: 'Enter the data to export first.', failed: 'Export failed: {message}',
     unprintable: 'These characters cannot be printed in the PDF and appear there as "?": {chars}.',
+    noFonts: 'The document\'s fonts could not be loaded: the PDF is written with the standard fonts.',
     compta: 'This calculation is a simulation tool. It is neither accounting, tax nor investment advice, and it does not replace a review of your situation by a chartered accountant or a qualified adviser. The amounts, rates and durations used are the ones you entered: they have not been checked. Have any result validated before using it in a tax return, a contract, a financing application or a management decision.',
     bareme: 'No contribution rate, tax bracket or tax coefficient is pre-filled with a legal value: these scales change at least every year and differ from country to country. You enter the rates that apply to your situation, at the date that concerns you. A calculation based on an outdated scale gives a credible and wrong result.',
   },
@@ -166,6 +169,7 @@ const TEXTES = {
     pdf: 'Descargar la tabla (PDF)', csv: 'Descargar la tabla (CSV)', copy: 'Copiar la tabla',
     empty: 'Introduce primero los datos que se van a exportar.', failed: 'No se pudo exportar: {message}',
     unprintable: 'Estos caracteres no se pueden imprimir en el PDF y aparecen en él como «?»: {chars}.',
+    noFonts: 'No se pudieron cargar las fuentes del documento: el PDF se escribe con las fuentes estándar.',
     compta: 'Este cálculo es una herramienta de simulación. No es asesoramiento contable, fiscal ni de inversión, y no sustituye el examen de tu situación por un contable colegiado o un asesor cualificado. Los importes, tipos y plazos empleados son los que has introducido: no se han verificado. Haz validar cualquier resultado antes de utilizarlo en una declaración, un contrato, una solicitud de financiación o una decisión de gestión.',
     bareme: 'Ningún tipo de cotización, tramo impositivo ni coeficiente fiscal viene rellenado con un valor legal: estas escalas cambian al menos cada año y difieren según el país. Introduces los tipos aplicables a tu situación, en la fecha que te concierne. Un cálculo basado en una escala caducada da un resultado creíble y falso.',
   },
@@ -173,6 +177,7 @@ const TEXTES = {
     pdf: 'Tabelle herunterladen (PDF)', csv: 'Tabelle herunterladen (CSV)', copy: 'Tabelle kopieren',
     empty: 'Geben Sie zuerst die zu exportierenden Daten ein.', failed: 'Export nicht möglich: {message}',
     unprintable: 'Diese Zeichen können im PDF nicht gedruckt werden und erscheinen dort als „?“: {chars}.',
+    noFonts: 'Die Schriften des Dokuments konnten nicht geladen werden: Das PDF wird mit den Standardschriften geschrieben.',
     compta: 'Diese Berechnung ist ein Simulationswerkzeug. Sie ist weder eine Buchhaltungs-, Steuer- noch Anlageberatung und ersetzt nicht die Prüfung Ihrer Lage durch einen Steuerberater oder eine qualifizierte Fachperson. Die verwendeten Beträge, Sätze und Laufzeiten sind die von Ihnen eingegebenen: Sie wurden nicht geprüft. Lassen Sie jedes Ergebnis bestätigen, bevor Sie es in einer Erklärung, einem Vertrag, einem Finanzierungsantrag oder einer Geschäftsentscheidung verwenden.',
     bareme: 'Kein Beitragssatz, keine Steuerstufe und kein steuerlicher Koeffizient ist mit einem gesetzlichen Wert vorausgefüllt: Diese Tabellen ändern sich mindestens jedes Jahr und unterscheiden sich von Land zu Land. Sie geben die für Ihre Lage geltenden Sätze zu dem für Sie maßgeblichen Datum ein. Eine Berechnung auf Grundlage einer veralteten Tabelle liefert ein glaubwürdiges und falsches Ergebnis.',
   },
@@ -180,6 +185,7 @@ const TEXTES = {
     pdf: 'Descarregar a tabela (PDF)', csv: 'Descarregar a tabela (CSV)', copy: 'Copiar a tabela',
     empty: 'Introduza primeiro os dados a exportar.', failed: 'Não foi possível exportar: {message}',
     unprintable: 'Estes caracteres não podem ser impressos no PDF e aparecem nele como «?»: {chars}.',
+    noFonts: 'Não foi possível carregar os tipos de letra do documento: o PDF é escrito com os tipos de letra padrão.',
     compta: 'Este cálculo é uma ferramenta de simulação. Não é aconselhamento contabilístico, fiscal nem de investimento, e não substitui a análise da sua situação por um contabilista certificado ou um consultor qualificado. Os montantes, taxas e prazos utilizados são os que introduziu: não foram verificados. Faça validar qualquer resultado antes de o utilizar numa declaração, num contrato, num processo de financiamento ou numa decisão de gestão.',
     bareme: 'Nenhuma taxa contributiva, escalão de imposto ou coeficiente fiscal vem preenchido com um valor legal: estas tabelas mudam pelo menos todos os anos e diferem de país para país. Introduza as taxas aplicáveis à sua situação, na data que lhe diz respeito. Um cálculo baseado numa tabela desatualizada dá um resultado credível e errado.',
   },
@@ -187,6 +193,7 @@ const TEXTES = {
     pdf: 'تنزيل الجدول (PDF)', csv: 'تنزيل الجدول (CSV)', copy: 'نسخ الجدول',
     empty: 'أدخل أولًا البيانات المراد تصديرها.', failed: 'تعذّر التصدير: {message}',
     unprintable: 'لا يمكن طباعة هذه الأحرف في ملف PDF وتظهر فيه على شكل «?»: {chars}.',
+    noFonts: 'تعذّر تحميل خطوط المستند: كُتب ملف PDF بالخطوط القياسية، فيأتي إطاره باللغة الإنجليزية ومن اليسار إلى اليمين.',
     compta: 'هذا الحساب أداة محاكاة. وهو ليس استشارة محاسبية ولا ضريبية ولا استثمارية، ولا يغني عن دراسة وضعك من قبل محاسب خبير أو مستشار مؤهل. المبالغ والنسب والمدد المستعملة هي التي أدخلتها: لم يتم التحقق منها. اطلب التحقق من أي نتيجة قبل استعمالها في تصريح أو عقد أو ملف تمويل أو قرار تسيير.',
     bareme: 'لا توجد أي نسبة اشتراك أو شريحة ضريبية أو معامل ضريبي معبأ مسبقًا بقيمة قانونية: تتغير هذه الجداول كل سنة على الأقل وتختلف من بلد إلى آخر. أنت من يدخل النسب المطبقة على وضعك في التاريخ الذي يعنيك. الحساب المبني على جدول منتهي الصلاحية يعطي نتيجة مقنعة وخاطئة.',
   },
@@ -256,11 +263,18 @@ export function exportBar(build, { base, mention } = {}) {
       btn.disabled = true;
       dire('');
       const moteur = await chargerMoteur('finance');
-      const { valeur, fichiers } = moteur.appeler(entree, demande(req, base, mention));
+      const args = demande(req, base, mention);
+      const enPdf = entree === 'finance.table-pdf';
+      // Text outside WinAnsi (an Arabic page, a designation in Greek): the shipped fonts, which
+      // the engine embeds as subsets; a table that fits WinAnsi keeps the standard fonts.
+      const noms = enPdf ? moteur.appeler('finance.table-pdf.polices', args).valeur.polices ?? [] : [];
+      const { valeur, fichiers } = moteur.appeler(entree, args, noms.length ? await policesLivrees(noms) : []);
       const [f] = fichiers;
-      const type = entree === 'finance.table-pdf' ? 'application/pdf' : 'text/csv;charset=utf-8';
-      download(new Blob([f.octets], { type }), f.nom);
-      if (valeur.nonImprimables?.length) dire(fill(TX.unprintable, { chars: valeur.nonImprimables.slice(0, 20).join(' ') }));
+      download(new Blob([f.octets], { type: enPdf ? 'application/pdf' : 'text/csv;charset=utf-8' }), f.nom);
+      const phrases = [];
+      if (noms.length && !valeur.policesIncorporees) phrases.push(TX.noFonts);
+      if (valeur.nonImprimables?.length) phrases.push(fill(TX.unprintable, { chars: valeur.nonImprimables.slice(0, 20).join(' ') }));
+      if (phrases.length) dire(phrases.join(' '));
     } catch (e) {
       dire(fill(TX.failed, { message: e?.message ?? String(e) }));
     } finally {

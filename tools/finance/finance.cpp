@@ -2,15 +2,18 @@
 
 #include "csv.h"
 #include "format.h"
+#include "incorporation.h"
 #include "money.h"
 #include "page.h"
 #include "polices.h"
+#include "unicode.h"
 #include "utf8.h"
 #include "zip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace quorix::finance {
 
@@ -216,6 +219,12 @@ std::string pdfSafe(const std::string& text) {
                 }
             }
         }
+        // The Arabic letter mark (U+061C, D8 9C), which Arabic number formatting may put
+        // before a sign: a direction mark like the others.
+        if (b(i) == 0xD8 && i + 1 < s.size() && b(i + 1) == 0x9C) {
+            ++i;
+            continue;
+        }
         out += s[i];
     }
     return out;
@@ -229,17 +238,23 @@ constexpr const char* kFilet = "#e3e8ef";
 constexpr const char* kBande = "#eef2f7";
 constexpr const char* kAccent = "#16a07d";
 
-// The footer's word for a page, by locale; an Arabic page gets the English one, since the
-// standard fonts have no Arabic script.
-std::string motPage(const std::string& locale) {
+bool arabe(const std::string& locale) { return locale.substr(0, 2) == "ar"; }
+
+// The footer's word for a page, by locale; an Arabic page gets the English one when the
+// document has no font for Arabic script.
+std::string motPage(const std::string& locale, bool arabeEcrit) {
     const std::string l = locale.substr(0, 2);
     if (l == "es" || l == "pt") return "Página";
     if (l == "de") return "Seite";
+    if (l == "ar" && arabeEcrit) return "صفحة";
     return "Page";
 }
 
-std::string tagDate(const std::string& locale) {
+// The footer's long date: in Arabic when the document can write it (Western digits, as the
+// page writes its figures), else in English on an Arabic page.
+std::string tagDate(const std::string& locale, bool arabeEcrit) {
     const std::string l = locale.substr(0, 2);
+    if (l == "ar" && arabeEcrit) return "ar";
     if (l == "en" || l == "ar") return "en-GB";
     if (l == "es") return "es-ES";
     if (l == "de") return "de-DE";
@@ -261,24 +276,69 @@ const char* kMentionCompta =
     "Les montants, taux et durées employés sont ceux que vous avez saisis : ils n'ont pas été vérifiés. Faites valider "
     "tout résultat avant de l'utiliser dans une déclaration, un contrat, un dossier de financement ou une décision de gestion.";
 
+// Every text the document prints from the request, each followed by a line break.
+std::string toutLeTexte(const Export& e) {
+    std::string tout = e.title + "\n" + e.subtitle + "\n" + e.mention + "\n";
+    for (const auto& [l, v] : e.meta) tout += l + "\n" + v + "\n";
+    for (const Colonne& c : e.columns) tout += c.label + "\n";
+    for (const auto& r : e.rows)
+        for (const Cellule& c : r) tout += c.texte + "\n";
+    for (const Cellule& c : e.foot) tout += c.texte + "\n";
+    for (const std::string& n : e.notes) tout += n + "\n";
+    return tout;
+}
+
+// The characters of the export outside WinAnsi, each once, in order of first appearance.
+std::vector<std::string> horsWinAnsi(const Export& e) {
+    std::vector<std::string> out = pdf::charsOutsideWinAnsi(pdfSafe(toutLeTexte(e)));
+    out.erase(std::remove(out.begin(), out.end(), "\n"), out.end());
+    return out;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
+bool besoinPolices(const Export& e) { return arabe(e.locale) || !horsWinAnsi(e).empty(); }
+
+std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id, const pdf::PolicesLivrees* polices) {
+    const bool avecPolices = polices && polices->presentes() && besoinPolices(e);
+    // An Arabic page's document reads from the right, as the page does; it needs the fonts that
+    // write Arabic, without which it keeps the left-to-right frame of the standard fonts.
+    const bool rtl = avecPolices && arabe(e.locale);
+    const std::shared_ptr<const pdf::PolicesLivrees> jeu =
+        avecPolices ? std::make_shared<const pdf::PolicesLivrees>(*polices) : nullptr;
     const pdf::PageFormat format = e.landscape ? pdf::A4_PAYSAGE : pdf::A4;
     const double M = pdf::mm(14);
     const double W = format.w - 2 * M;
     const double bas = format.h - M - 40;
+    auto nouvellePage = [&]() {
+        pdf::Page p(format);
+        p.polices = jeu;
+        return p;
+    };
     std::vector<pdf::Page> pages;
-    pages.emplace_back(format);
+    pages.push_back(nouvellePage());
     auto nouvelle = [&]() {
-        pages.emplace_back(format);
+        pages.push_back(nouvellePage());
         return M + 4;
+    };
+    // Text that starts at the left margin in a left-to-right document ends at the right one in
+    // a right-to-left one; alignments swap sides.
+    const auto miroir = [rtl](pdf::Align a) {
+        return !rtl ? a : a == pdf::Align::Left ? pdf::Align::Right : a == pdf::Align::Right ? pdf::Align::Left : a;
+    };
+    auto bloc = [&](pdf::TextOptions o) {
+        o.align = miroir(o.align);
+        return o;
     };
 
     double y = M + 4;
-    pages.back().text(M, y, pdfSafe(e.title), opts(16.5, kEncre, true));
+    {
+        pdf::TextOptions o = opts(16.5, kEncre, true);
+        if (rtl) o.width = W, o.align = pdf::Align::Right;
+        pages.back().text(M, y, pdfSafe(e.title), o);
+    }
     y += 21;
-    if (!e.subtitle.empty()) y = pages.back().wrap(M, y, W, pdfSafe(e.subtitle), opts(9.5, kGris)) + 5;
+    if (!e.subtitle.empty()) y = pages.back().wrap(M, y, W, pdfSafe(e.subtitle), bloc(opts(9.5, kGris))) + 5;
     else y += 5;
 
     if (!e.meta.empty()) {
@@ -291,7 +351,20 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
         const double cw = W / nc;
         const std::size_t lignes = (e.meta.size() + nc - 1) / nc;
         for (std::size_t i = 0; i < e.meta.size(); ++i) {
-            const double x = M + cw * double(i % nc), yy = y + 14 * double(i / nc);
+            const double yy = y + 14 * double(i / nc);
+            if (rtl) {
+                // The first cell on the right: its label at the cell's right, its value 10
+                // points inside the cell's left.
+                const double x = M + W - cw * double(i % nc + 1);
+                pdf::TextOptions l = opts(8.5, kGris);
+                l.width = cw, l.align = pdf::Align::Right;
+                pages.back().text(x, yy, pdfSafe(e.meta[i].first), l);
+                pdf::TextOptions v = opts(9.5, kEncre, true);
+                v.width = cw - 10;
+                pages.back().text(x + 10, yy, pdfSafe(e.meta[i].second), v);
+                continue;
+            }
+            const double x = M + cw * double(i % nc);
             pages.back().text(x, yy, pdfSafe(e.meta[i].first), opts(8.5, kGris));
             pdf::TextOptions v = opts(9.5, kEncre, true);
             v.width = cw - 10;
@@ -303,15 +376,21 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
         y += 12;
     }
 
+    // Columns in drawing order: read from the right in a right-to-left document, each
+    // alignment mirrored (figures at the end side, which is then the left).
+    std::vector<std::size_t> ordre(e.columns.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = rtl ? ordre.size() - 1 - i : i;
+    const auto alignement = [&](const Colonne& c) { return miroir(c.numerique ? pdf::Align::Right : pdf::Align::Left); };
     pdf::TableOptions t;
     double poids = 0;
-    for (const Colonne& c : e.columns) {
-        t.columns.push_back({pdfSafe(c.label), c.w, c.numerique ? pdf::Align::Right : pdf::Align::Left});
+    for (std::size_t i : ordre) {
+        const Colonne& c = e.columns[i];
+        t.columns.push_back({pdfSafe(c.label), c.w, alignement(c)});
         poids += c.w;
     }
     for (const auto& r : e.rows) {
         std::vector<std::string> cells;
-        for (const Cellule& c : r) cells.push_back(pdfSafe(c.texte));
+        for (std::size_t i : ordre) cells.push_back(i < r.size() ? pdfSafe(r[i].texte) : std::string());
         t.rows.push_back(std::move(cells));
     }
     t.x = M;
@@ -321,7 +400,7 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
     t.rowPad = 4.6;
     t.headerFill = kBande;
     t.bottom = bas;
-    t.newPage = [&]() { return pdf::Page(format); };
+    t.newPage = nouvellePage;
     t.onNewPage = [&](pdf::Page&) { return M + 4; };
     const pdf::Position fin = pdf::drawTable(pages, t);
     y = fin.y;
@@ -331,12 +410,12 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
         if (y + h > bas) y = nouvelle();
         pages.back().rect(M, y, W, h, {.fill = std::string(kBande), .stroke = std::nullopt, .lw = std::nullopt});
         double x = M;
-        for (std::size_t i = 0; i < e.columns.size(); ++i) {
+        for (std::size_t i : ordre) {
             const double cw = W * e.columns[i].w / poids;
             if (i < e.foot.size()) {
                 pdf::TextOptions o = opts(8.8, kAccent, true);
                 o.width = cw - 12;
-                o.align = e.columns[i].numerique ? pdf::Align::Right : pdf::Align::Left;
+                o.align = alignement(e.columns[i]);
                 pages.back().text(x + 6, y + 5.6, pdfSafe(e.foot[i].texte), o);
             }
             x += cw;
@@ -348,14 +427,14 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
         y += 10;
         if (y + 26 > bas) y = nouvelle();
         pdf::FlowFrame cadre{pages, pages.size() - 1, M, y, W, bas, nouvelle};
-        const pdf::Position p = pdf::flowText(cadre, pdfSafe(n), opts(8.6, kGris));
+        const pdf::Position p = pdf::flowText(cadre, pdfSafe(n), bloc(opts(8.6, kGris)));
         y = p.y;
     }
 
     // The footer of every page, once the count is known.
     const std::string mention = pdfSafe(e.mention.empty() ? std::string(kMentionCompta) : e.mention);
-    const std::string date = pdfSafe("Quorix — " + core::formatDateLongue(e.annee, e.mois, e.jour, tagDate(e.locale)));
-    const std::string mot = motPage(e.locale);
+    const std::string date = pdfSafe("Quorix — " + core::formatDateLongue(e.annee, e.mois, e.jour, tagDate(e.locale, rtl)));
+    const std::string mot = motPage(e.locale, rtl);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         pdf::Page& p = pages[i];
         const double r = p.h - M - 26;
@@ -363,14 +442,16 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
         filet.color = kFilet;
         filet.lw = 0.6;
         p.line(M, r, M + W, r, filet);
-        pdf::TextOptions c = opts(6.4, kGris);
+        // The caution on the reading side, the page number and the date on the other.
+        pdf::TextOptions c = bloc(opts(6.4, kGris));
         c.lead = 7.6;
-        p.wrap(M, r + 5, W - 90, mention, c);
+        p.wrap(rtl ? M + 90 : M, r + 5, W - 90, mention, c);
         pdf::TextOptions d = opts(7.6, kGris);
         d.width = 88;
-        d.align = pdf::Align::Right;
-        p.text(M + W - 88, r + 6, mot + " " + std::to_string(i + 1) + " / " + std::to_string(pages.size()), d);
-        p.text(M + W - 88, r + 16, date, d);
+        d.align = miroir(pdf::Align::Right);
+        const double xd = rtl ? M : M + W - 88;
+        p.text(xd, r + 6, mot + " " + std::to_string(i + 1) + " / " + std::to_string(pages.size()), d);
+        p.text(xd, r + 16, date, d);
     }
 
     pdf::PdfOptions o;
@@ -380,17 +461,13 @@ std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id) {
     return pdf::buildPdf(pages, o);
 }
 
-std::vector<std::string> nonImprimables(const Export& e) {
-    std::string tout = e.title + "\n" + e.subtitle + "\n" + e.mention + "\n";
-    for (const auto& [l, v] : e.meta) tout += l + "\n" + v + "\n";
-    for (const Colonne& c : e.columns) tout += c.label + "\n";
-    for (const auto& r : e.rows)
-        for (const Cellule& c : r) tout += c.texte + "\n";
-    for (const Cellule& c : e.foot) tout += c.texte + "\n";
-    for (const std::string& n : e.notes) tout += n + "\n";
+std::vector<std::string> nonImprimables(const Export& e, const pdf::PolicesLivrees* polices) {
     std::vector<std::string> out;
-    for (const std::string& c : pdf::charsOutsideWinAnsi(pdfSafe(tout)))
-        if (c != "\n") out.push_back(c);
+    for (const std::string& c : horsWinAnsi(e)) {
+        const std::vector<char32_t> cp = pdf::detail::decodeUtf8(c);
+        if (polices && polices->presentes() && cp.size() == 1 && polices->couvre(cp[0])) continue;
+        out.push_back(c);
+    }
     return out;
 }
 

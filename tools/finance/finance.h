@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace quorix::pdf {
+struct PolicesLivrees;
+}
+
 namespace quorix::finance {
 
 using engine::Json;
@@ -95,13 +99,23 @@ std::string toCsv(const Export& e);
 // non-breaking hyphen becomes "-".
 std::string pdfSafe(const std::string& text);
 
+// True when the export needs the shipped fonts: a text leaves WinAnsi (Arabic, Greek, other
+// scripts), or the page is Arabic (its footer is worded in Arabic).
+bool besoinPolices(const Export& e);
+
 // The table as a paginated A4 document (landscape when asked): title, subtitle, the meta
 // grid, the table with its header repeated on every page, the foot in the accent colour,
 // the notes, and on every page the caution, "Page n / total" and the date.
-std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id = "");
+// `polices`: the shipped fonts, used only when `besoinPolices`; lines outside WinAnsi are then
+// written with their embedded subsets (the rest keeps the standard fonts), and an Arabic page's
+// document is laid out right to left (title, meta, notes and caution on the right, columns read
+// from the right) with its footer in Arabic. Without them the standard fonts print "?" for
+// what they lack, and an Arabic page's footer stays in English.
+std::vector<std::uint8_t> pdfTable(const Export& e, const std::string& id = "", const pdf::PolicesLivrees* polices = nullptr);
 
-// The characters of the export that the PDF cannot print (they come out as "?"), each once.
-std::vector<std::string> nonImprimables(const Export& e);
+// The characters of the export that the PDF cannot print (they come out as "?"), each once:
+// without `polices`, everything outside WinAnsi; with them, only what no shipped font draws.
+std::vector<std::string> nonImprimables(const Export& e, const pdf::PolicesLivrees* polices = nullptr);
 
 // "{base}-{YYYY-MM-DD}.pdf" / ".csv", the base made safe for a file name.
 std::string nomExport(const Export& e, const std::string& extension);

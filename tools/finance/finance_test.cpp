@@ -1,6 +1,7 @@
 // The family's shared engines checked by independent readers: the schedule recomputed in exact
 // decimals by Python, the CSV read back by Python's csv module, the PDF by qpdf and poppler.
 #include "finance.h"
+#include "incorporation.h"
 #include "pret.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 namespace quorix::finance {
@@ -165,6 +168,7 @@ TEST(PdfSafe, SpacesMarksAndHyphens) {
         {"a\u2009b\u2007c\u200ad\u2008e", "a\u00a0b\u00a0c\u00a0d\u00a0e"},
         {"\u200bx\u200c\u200d\u200e\u200f\u2028\u2029\u202a\u202b\u202c\u202d\u202e\u2060\ufeffy\u00ad", "xy"},
         {"anti\u2011choc", "anti-choc"},
+        {"\u061c-12,50", "-12,50"},
         {"déjà — ok", "déjà — ok"},
     };
     for (const Cas& c : cas) EXPECT_EQ(pdfSafe(c.entree), c.sortie) << c.entree;
@@ -247,6 +251,135 @@ TEST(Export, EntriesWriteTheFilesAndRefuseAnEmptyTable) {
     fichiers.clear();
     rep = quorix::engine::runToJson(r, "finance.table-pdf", {arabe, {}}, fichiers);
     EXPECT_EQ(rep["value"]["nonImprimables"], Json::parse(R"(["ج", "د", "و", "ل"])"));
+}
+
+// ---- With the shipped fonts ---------------------------------------------------------------
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+
+std::vector<quorix::engine::File> policesLivrees() {
+    std::vector<quorix::engine::File> f;
+    for (const char* nom : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        std::ifstream in(std::string(kDejaVu) + nom, std::ios::binary);
+        f.push_back({nom, "font/ttf", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})});
+    }
+    return f;
+}
+
+// The loan schedule as an Arabic page hands it over: Arabic words, Western figures.
+Json demandeArabe() {
+    return Json::parse(R"({"columns": [{"label": "رقم", "align": "n", "w": 0.6}, {"label": "التاريخ"}, {"label": "الدفعة", "align": "n"},
+        {"label": "رأس المال المتبقي", "align": "n", "w": 1.2}],
+      "rows": [["1", "AAA", "1,109.20 €", "ZZZ"], ["2", "05/05/2026", "1,109.20 €", "198,780.08 €"]],
+      "foot": ["المجموع", "", "266,206.43 €", "0.00 €"],
+      "title": "جدول استهلاك القرض", "subtitle": "200,000.00 € بنسبة 3.000 % على 240 دفعة.",
+      "meta": [["رأس المال", "200,000.00 €"], ["النسبة", "3.000 %"]],
+      "notes": ["التحقق من إقفال الجدول: ناجح."], "mention": "هذا الحساب أداة محاكاة.",
+      "base": "amortissement-emprunt", "locale": "ar", "date": "2026-04-05"})");
+}
+
+struct Lu {
+    std::string texte;   // pdftotext, reading order, without the embedding controls it adds
+    std::string boites;  // pdftotext -bbox
+    std::string polices;  // pdffonts
+};
+
+Lu lire(const std::vector<std::uint8_t>& octets, const std::string& nom) {
+    const fs::path p = fichier(nom, std::string(octets.begin(), octets.end()));
+    const Sortie check = lancer("qpdf --check " + guillemets(p.string()));
+    EXPECT_TRUE(check.ok) << check.texte;
+    std::string t = lancer("pdftotext -enc UTF-8 " + guillemets(p.string()) + " -").texte;
+    for (const char* marque : {"\u202a", "\u202b", "\u202c"})
+        for (std::size_t at; (at = t.find(marque)) != std::string::npos;) t.erase(at, 3);
+    return {t, lancer("pdftotext -bbox " + guillemets(p.string()) + " -").texte, lancer("pdffonts " + guillemets(p.string())).texte};
+}
+
+// The left edge of the word box whose text is `mot` (a Latin word: poppler lists a word's
+// glyphs in drawing order, which only Latin words share with their reading order).
+double gauche(const std::string& boites, const std::string& mot) {
+    const std::size_t fin = boites.find(">" + mot + "</word>");
+    if (fin == std::string::npos) return -1;
+    const std::size_t debut = boites.rfind("xMin=\"", fin);
+    return std::stod(boites.substr(debut + 6));
+}
+
+bool policesPresentes() {
+    return fs::exists(std::string(kDejaVu) + "DejaVuSans.ttf") && fs::exists(std::string(kDejaVu) + "DejaVuSans-Bold.ttf") &&
+           present("qpdf") && present("pdftotext") && present("pdffonts");
+}
+
+// An Arabic page's table: Arabic text through the embedded subsets, nothing as "?", the
+// columns read from the right, the title on the right, the footer in Arabic with Western
+// digits; the runner's companion entry names the fonts to hand over.
+TEST(PdfArabe, TheShippedFontsWriteItRightToLeft) {
+    if (!policesPresentes()) GTEST_SKIP() << "DejaVu fonts, qpdf or poppler-utils are not installed";
+    quorix::engine::Registry r;
+    enregistrerFamille(r);
+    std::vector<quorix::engine::File> rien, fichiers;
+    const Json demande = demandeArabe();
+    Json rep = quorix::engine::runToJson(r, "finance.table-pdf.polices", {demande, {}}, rien);
+    EXPECT_EQ(rep["value"]["polices"], Json::parse(R"(["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"])")) << rep.dump();
+    rep = quorix::engine::runToJson(r, "finance.table-pdf", {demande, policesLivrees()}, fichiers);
+    ASSERT_TRUE(rep["ok"]) << rep.dump();
+    EXPECT_EQ(rep["value"]["nonImprimables"], Json::array());
+    EXPECT_EQ(rep["value"]["policesIncorporees"], true);
+    ASSERT_EQ(fichiers.size(), 1u);
+    EXPECT_EQ(fichiers[0].name, "amortissement-emprunt-2026-04-05.pdf");
+    const Lu lu = lire(fichiers[0].bytes, "tableau-ar.pdf");
+    for (const char* attendu : {"جدول استهلاك القرض", "رأس المال المتبقي", "التاريخ", "الدفعة", "المجموع", "رأس المال",
+                                "200,000.00 €", "266,206.43 €", "198,780.08 €", "التحقق من إقفال الجدول", "هذا الحساب أداة محاكاة",
+                                "صفحة 1 / 1", "أبريل", "2026"})
+        EXPECT_NE(lu.texte.find(attendu), std::string::npos) << attendu << "\n" << lu.texte;
+    EXPECT_EQ(lu.texte.find('?'), std::string::npos) << lu.texte;
+    EXPECT_EQ(lu.texte.find("Page"), std::string::npos) << lu.texte;
+    EXPECT_EQ(lu.texte.find("April"), std::string::npos) << lu.texte;
+    for (const char* chiffre : {"\u0660", "\u0662", "\u0665"}) EXPECT_EQ(lu.texte.find(chiffre), std::string::npos) << lu.texte;
+    const std::regex sousEnsemble(R"([A-Z]{6}\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(lu.polices.begin(), lu.polices.end(), sousEnsemble), std::sregex_iterator()), 2)
+        << lu.polices;
+    // The first column ("AAA" is in the second, "ZZZ" in the fourth) is the rightmost one.
+    const double aaa = gauche(lu.boites, "AAA"), zzz = gauche(lu.boites, "ZZZ");
+    ASSERT_GT(aaa, 0) << lu.boites.substr(0, 3000);
+    ASSERT_GT(zzz, 0);
+    EXPECT_GT(aaa, zzz);
+}
+
+// Text outside WinAnsi on a page that reads from the left (a Greek designation on a French
+// page): the fonts print it, the frame stays French and left to right; what no shipped font
+// draws is all the status names. A table that fits WinAnsi is written the same, byte for byte,
+// whether the fonts are handed over or not, and asks for none.
+TEST(PdfArabe, OtherScriptsOnALeftToRightPageAndTheStandardFontsOtherwise) {
+    if (!policesPresentes()) GTEST_SKIP() << "DejaVu fonts, qpdf or poppler-utils are not installed";
+    quorix::engine::Registry r;
+    enregistrerFamille(r);
+    std::vector<quorix::engine::File> rien, fichiers;
+    Json demande = Json::parse(R"({"columns": [{"label": "Désignation"}, {"label": "Montant", "align": "n"}],
+        "rows": [["Résistivité ρ du cuivre 中", {"t": "12,50 €", "v": 12.5}], ["AAA", "ZZZ"]], "title": "Tableau", "date": "2026-04-05"})");
+    Json rep = quorix::engine::runToJson(r, "finance.table-pdf.polices", {demande, {}}, rien);
+    EXPECT_EQ(rep["value"]["polices"].size(), 2u);
+    rep = quorix::engine::runToJson(r, "finance.table-pdf", {demande, policesLivrees()}, fichiers);
+    ASSERT_TRUE(rep["ok"]) << rep.dump();
+    EXPECT_EQ(rep["value"]["nonImprimables"], Json::parse(R"(["中"])"));
+    const Lu lu = lire(fichiers.at(0).bytes, "tableau-grec.pdf");
+    for (const char* attendu : {"Résistivité ρ du cuivre ?", "Page 1 / 1", "Quorix — 5 avril 2026", "Ce calcul est un outil de simulation"})
+        EXPECT_NE(lu.texte.find(attendu), std::string::npos) << attendu << "\n" << lu.texte;
+    EXPECT_LT(gauche(lu.boites, "AAA"), gauche(lu.boites, "ZZZ"));
+
+    demande["rows"][0][0] = "Résistivité du cuivre";
+    rep = quorix::engine::runToJson(r, "finance.table-pdf.polices", {demande, {}}, rien);
+    EXPECT_EQ(rep["value"]["polices"], Json::array());
+    const Export e = lireExport(demande);
+    const auto polices = quorix::pdf::lirePolicesLivrees(policesLivrees()[0].bytes, policesLivrees()[1].bytes);
+    const auto sans = pdfTable(e, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(pdfTable(e, "00112233445566778899aabbccddeeff", &polices), sans);
+    EXPECT_EQ(lire(sans, "tableau-winansi.pdf").polices.find("CID TrueType"), std::string::npos);
+
+    // A damaged font file: the reader's refusal, nothing written.
+    fichiers.clear();
+    rep = quorix::engine::runToJson(r, "finance.table-pdf", {demandeArabe(), {{"DejaVuSans.ttf", "font/ttf", {1, 2, 3}}}}, fichiers);
+    EXPECT_FALSE(rep["ok"].get<bool>());
+    EXPECT_EQ(rep["error"]["code"], "police");
+    EXPECT_TRUE(fichiers.empty());
 }
 
 }  // namespace

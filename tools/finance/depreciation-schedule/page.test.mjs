@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { siteUnderTest, catalogue } from '../../../tests/lib/calculators.mjs';
+import { siteUnderTest, catalogue, moduleStrings } from '../../../tests/lib/calculators.mjs';
 import { latin } from '../essai.mjs';
 
 const entree = catalogue('compta').find((t) => t.impl === 'depreciation-schedule');
@@ -27,8 +27,14 @@ async function pdf(page, selector, dir) {
   const file = path.join(dir, d.suggestedFilename());
   await d.saveAs(file);
   execFileSync('qpdf', ['--check', file]);
-  return { name: d.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString() };
+  return { name: d.suggestedFilename(), text: execFileSync('pdftotext', ['-layout', file, '-']).toString(),
+    // In reading order, without the embedding controls pdftotext puts around the runs it
+    // turned back: what an Arabic document says; and the fonts pdffonts lists.
+    lu: execFileSync('pdftotext', ['-enc', 'UTF-8', file, '-']).toString().replace(/[\u202a-\u202c]/g, '').replace(/\s+/g, ' '),
+    polices: execFileSync('pdffonts', [file]).toString() };
 }
+const sousEnsembles = (polices) => polices.match(/[A-Z]{6}\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/g) ?? [];
+const textes = moduleStrings('depreciation-schedule').ar;
 
 const annuites = (page, french) => page.$$eval('#tool .fin-table tbody tr', (r) => r.map((x) => x.children[3].textContent))
   .then((l) => l.map((t) => latin(t, french).match(/\d+\.\d\d/)[0]));
@@ -53,10 +59,23 @@ test('depreciation: straight line with its prorata, declining with its switch, t
         assert.match(plan.text, /Plan d'amortissement de l'immobilisation/);
         assert.match(plan.text, /1 808,22 €/);
         assert.match(plan.text, /Aucun taux de cotisation/, 'the scale caution in the footer');
+      } else {
+        // In Arabic, the shipped fonts embedded as subsets, nothing printed as "?".
+        for (const mot of [textes.exportTitle, '1,808.22']) assert.ok(plan.lu.includes(mot), `${mot}\n${plan.lu}`);
+        assert.match(plan.lu, /صفحة \d+ \/ \d+/);
+        assert.ok(!plan.lu.includes('?'), plan.lu);
+        assert.equal(sousEnsembles(plan.polices).length, 2, plan.polices);
+        assert.equal((await page.textContent('#tool .fin-status')).trim(), '');
       }
       const note = await pdf(page, '#tool button.note-button', dir);
       assert.match(note.name, /^note-de-calcul-/);
-      assert.match(note.text, french ? /NOTE DE CALCUL/ : /CALCULATION NOTE/);
+      if (french) assert.match(note.text, /NOTE DE CALCUL/);
+      else {
+        // The Arabic page's note is Arabic from end to end.
+        for (const mot of ['مذكرة حساب', textes.noteTool]) assert.ok(note.lu.includes(mot), `${mot}\n${note.lu}`);
+        assert.ok(!note.lu.includes('?') && !note.lu.includes('CALCULATION NOTE'), note.lu);
+        assert.equal(sousEnsembles(note.polices).length, 2, note.polices);
+      }
       if (french) assert.match(note.text, /Aucun texte fiscal national n'est appliqué/);
     } finally {
       rmSync(dir, { recursive: true, force: true });

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, readFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { siteUnderTest, catalogue } from '../../../tests/lib/calculators.mjs';
+import { siteUnderTest, catalogue, moduleStrings } from '../../../tests/lib/calculators.mjs';
 import { latin } from '../essai.mjs';
 
 const entree = catalogue('finance').find((t) => t.impl === 'loan-schedule');
@@ -30,6 +30,15 @@ async function telecharger(page, selector, dir) {
   await download.saveAs(file);
   return { name: download.suggestedFilename(), file };
 }
+
+// An Arabic document as pdftotext reads it in reading order (without the embedding controls it
+// puts around the runs it turned back) and the fonts pdffonts lists.
+const lireArabe = (file) => ({
+  texte: execFileSync('pdftotext', ['-enc', 'UTF-8', file, '-']).toString().replace(/[\u202a-\u202c]/g, '').replace(/\s+/g, ' '),
+  polices: execFileSync('pdffonts', [file]).toString(),
+});
+const sousEnsembles = (polices) => polices.match(/[A-Z]{6}\+DejaVuSans(Bold)?\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/g) ?? [];
+const textes = moduleStrings('loan-schedule').ar;
 
 const aujourdhui = () => { const d = new Date(); return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`; };
 
@@ -66,10 +75,16 @@ test('loan schedule: the worked example, its exports, the grouping, the currency
         assert.match(texte, /199 390,80 €/);
         assert.match(texte, /Page 1 \/ \d+/);
       } else {
-        assert.match(texte, /1,109\.20/);
+        // In Arabic, with the shipped fonts embedded as subsets: nothing prints as "?", and the
+        // status has nothing to announce.
+        const lu = lireArabe(pdf.file);
         assert.ok(readFileSync(pdf.file).subarray(0, 8).toString() === '%PDF-1.7');
-        // The standard fonts have no Arabic script: the page names what prints as "?".
-        assert.match(await page.textContent('#tool .fin-status'), /PDF/);
+        for (const mot of [textes.exportTitle, '1,109.20', '199,390.80']) assert.ok(lu.texte.includes(mot), `${mot}\n${lu.texte}`);
+        assert.match(lu.texte, /صفحة \d+ \/ \d+/);
+        assert.ok(!lu.texte.includes('?'), lu.texte);
+        assert.doesNotMatch(lu.texte, /Page \d|[\u0660-\u0669]/);
+        assert.equal(sousEnsembles(lu.polices).length, 2, lu.polices);
+        assert.equal((await page.textContent('#tool .fin-status')).trim(), '');
       }
       // The calculation note: the steps and the three closing checks.
       const [n] = await Promise.all([page.waitForEvent('download'), page.locator('#tool button.note-button').click()]);
@@ -77,7 +92,14 @@ test('loan schedule: the worked example, its exports, the grouping, the currency
       await n.saveAs(noteFile);
       execFileSync('qpdf', ['--check', noteFile]);
       const note = execFileSync('pdftotext', ['-layout', noteFile, '-']).toString();
-      assert.match(note, french ? /NOTE DE CALCUL/ : /CALCULATION NOTE/);
+      if (french) assert.match(note, /NOTE DE CALCUL/);
+      else {
+        // The Arabic page's note is Arabic from end to end.
+        const lu = lireArabe(noteFile);
+        for (const mot of ['مذكرة حساب', textes.noteTool, '1,109.20']) assert.ok(lu.texte.includes(mot), `${mot}\n${lu.texte}`);
+        assert.ok(!lu.texte.includes('?') && !lu.texte.includes('CALCULATION NOTE'), lu.texte);
+        assert.equal(sousEnsembles(lu.polices).length, 2, lu.polices);
+      }
       if (french) {
         assert.match(note, /Paiement constant/);
         assert.match(note, /1 109,20 €/);
