@@ -165,8 +165,10 @@ constexpr const char* kProbeListener = R"js(
 constexpr const char* kProblemListener = R"js(
 (() => {
   // A page being left reports nothing more: the loads its navigation cancels (an engine
-  // module still streaming, say) fail on purpose, and they are not the page's faults.
+  // module still streaming, say) fail on purpose, and they are not the page's faults. The
+  // navigation is known from its start (beforeunload), before the old page is hidden.
   let leaving = false;
+  window.addEventListener('beforeunload', () => { leaving = true; }, true);
   window.addEventListener('pagehide', () => { leaving = true; }, true);
   window.addEventListener('pageshow', () => { leaving = false; }, true);
   const post = (kind, text) => {

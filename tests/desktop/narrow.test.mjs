@@ -21,6 +21,10 @@ test('pages fit the window at 390 px, in French and Arabic', async () => {
   for (const route of PAGES) {
     await page.goto(route);
     await page.waitForSelector('body', { state: 'attached' });
+    // Measured once the page has built itself (a tool's container included), and left only
+    // then, so that no load of it is cut short.
+    await page.waitForFunction(() => document.readyState === 'complete' && (!document.getElementById('tool')?.dataset.impl
+      || [...document.getElementById('tool').children].some((c) => c.localName !== 'noscript')), undefined, { timeout: 15000 });
     const { w, vw } = await page.evaluate(() => {
       for (const d of document.querySelectorAll('details')) d.open = true;
       return { w: document.documentElement.scrollWidth, vw: window.innerWidth };

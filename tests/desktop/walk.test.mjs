@@ -132,7 +132,11 @@ for (const locale of walked) {
 
     // Depth first: a page's unseen links are followed one by one, each visit ending with
     // the back button on the page the link was on.
+    // The trail stays well inside the window's history (WebKit keeps the last 100 entries,
+    // dropping the oldest, after which the back button could not bring the walk home): a page
+    // that deep follows no link, and its links are followed from a page nearer the start.
     const visit = async (here, trail) => {
+      if (trail.length >= 60) return;
       for (;;) {
         const all = (await links(page)).filter((l) => within(l.path) && !seen.has(l.path) && (l.shown || l.menu));
         if (all.length === 0) return;

@@ -5,6 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { siteUnderTest, catalogue, moduleStrings } from '../../../tests/lib/calculators.mjs';
+import { latin as latinDe, saisir } from '../essai.mjs';
 
 const entree = catalogue('marketing').find((t) => t.impl === 'conversion-rate');
 const site = siteUnderTest();
@@ -13,15 +14,8 @@ const ar = moduleStrings('conversion-rate').ar;
 // Figures as ASCII: the French page groups with narrow spaces and writes a decimal comma,
 // the Arabic one groups with commas and writes a decimal point; direction marks dropped.
 let arabe = false;
-const latin = (s) => (arabe ? s.replace(/,/g, '') : s.replace(/,/g, '.')).replace(/[\u0660-\u0669]/g, (d) => String(d.charCodeAt(0) - 0x660))
-  .replace(/٫/g, '.').replace(/[\u066c\u00a0\u202f\u200e\u200f\u061c]/g, '');
+const latin = (s) => latinDe(s, arabe);
 const espaces = (s) => s.replace(/[\u00a0\u202f]/g, ' ');
-
-async function saisir(page, index, valeur) {
-  const champ = page.locator('#tool input[type=text]').nth(index);
-  await champ.fill('');
-  await champ.type(valeur);
-}
 
 test('the worked example, money, a target and a funnel', async () => {
   for (const route of [`/${entree.fr.slug}`, `/ar/${entree.ar.slug}`]) {
