@@ -12,21 +12,9 @@ work=${2:-/tmp/quorix-fuzz-rfm}
 here=$(cd "$(dirname "$0")" && pwd)
 family=$(dirname "$here")
 core=$(dirname "$family")/core
-mkdir -p "$work/corpus" "$work/findings" "$work/obj"
+mkdir -p "$work/corpus" "$work/findings"
 
-cxx="clang++"
-command -v ccache >/dev/null && cxx="ccache clang++"
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$family -I$core"
-objects=""
-pids=""
-for f in "$family/rfm-segments/engine.cpp" "$core/engine.cpp" "$core/csv.cpp" "$core/utf8.cpp" "$here/rfm_fuzz.cpp"; do
-    o="$work/obj/$(basename "$(dirname "$f")")-$(basename "$f" .cpp).o"
-    $cxx $flags -c "$f" -o "$o" &
-    pids="$pids $!"
-    objects="$objects $o"
-done
-for p in $pids; do wait "$p"; done
-clang++ -fsanitize=fuzzer,address,undefined $objects -o "$work/rfm_fuzz"
+sh "$here/../../../tests/lib/fuzz-build.sh" "$work" rfm_fuzz "$family" "$core" -- "$family/rfm-segments/engine.cpp" "$core/engine.cpp" "$core/csv.cpp" "$core/utf8.cpp" "$here/rfm_fuzz.cpp"
 
 cp "$family/rfm-segments/commandes.csv" "$work/corpus/"
 cd "$work/findings"

@@ -14,22 +14,10 @@ work=${2:-/tmp/quorix-fuzz-office}
 here=$(cd "$(dirname "$0")" && pwd)
 office=$(dirname "$here")
 core=$(dirname "$office")/core
-mkdir -p "$work/corpus" "$work/findings" "$work/obj"
+mkdir -p "$work/corpus" "$work/findings"
 
-cxx="clang++"
-command -v ccache >/dev/null && cxx="ccache clang++"
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I$office -I$core"
-objects=""
-pids=""
-for f in "$office/ooxml/engine.cpp" "$office/proof-dossier/engine.cpp" "$office/sheet/engine.cpp" "$core/zip.cpp" \
-         "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.cpp" "$core/utf8.cpp" "$core/sha256.cpp" "$core/csv.cpp" "$here/office_fuzz.cpp"; do
-    o="$work/obj/$(basename "$(dirname "$f")")-$(basename "$f" .cpp).o"
-    $cxx $flags -c "$f" -o "$o" &
-    pids="$pids $!"
-    objects="$objects $o"
-done
-for p in $pids; do wait "$p"; done
-clang++ -fsanitize=fuzzer,address,undefined $objects -o "$work/office_fuzz"
+sh "$here/../../../tests/lib/fuzz-build.sh" "$work" office_fuzz "$office" "$core" -- "$office/ooxml/engine.cpp" "$office/proof-dossier/engine.cpp" "$office/sheet/engine.cpp" "$core/zip.cpp" \
+         "$core/inflate.cpp" "$core/deflate.cpp" "$core/checksums.cpp" "$core/utf8.cpp" "$core/sha256.cpp" "$core/csv.cpp" "$here/office_fuzz.cpp"
 
 # Seeds: a ZIP of stored and deflated entries, a workbook and a dossier (each behind the byte
 # that selects its reader), and a few formulas.
